@@ -1,0 +1,1 @@
+// Art: being written.

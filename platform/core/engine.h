@@ -1,0 +1,87 @@
+// The engine: one per running game (tests may run two side by side). Everything a behaviour
+// needs from outside its scene is reached through here.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+
+namespace sd {
+
+struct Time {
+    float deltaTime = 0;          // scaled, and held to at most maxDeltaTime
+    float unscaledDeltaTime = 0;  // real
+    float timeScale = 1;          // global; survives scene loads
+    float maxDeltaTime = 1.0f / 3.0f;
+    double realtimeSinceStartup = 0;
+    std::int64_t frameCount = 0;
+};
+
+// Drawing is the backend's: the engine calls it in the middle of the frame.
+class FrameDrawer {
+public:
+    virtual ~FrameDrawer() = default;
+    virtual void Draw(Scene& scene) = 0;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Engine {
+public:
+    Engine(Prefs& prefs, AudioSink& audio, std::uint64_t seed = 0x5eed);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time time;
+    Input input;
+    Prefs& prefs;
+    AudioSink& audio;
+    Random random;
+    Log log;
+    Resources resources;
+    ImageBank images;
+    ClipBank clips;
+    FrameDrawer* drawer = nullptr;
+    bool developerKeys = false;  // the G and F keys; off unless asked for
+    bool quitRequested = false;
+
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+
+    // Builds a scene now and runs its created and started hooks (start-up, the driver, tests).
+    Scene& LoadSceneNow(std::string_view name);
+    // At once: the switch happens at the end of this frame.
+    void LoadScene(std::string_view name);
+    // In the background: the current scene runs at least one more frame, then is replaced.
+    void LoadSceneAsync(std::string_view name);
+    bool SceneLoadPending() const { return !pendingScene_.empty(); }
+
+    Scene* activeScene() const { return scene_.get(); }
+    std::string ActiveSceneName() const;
+
+    // One whole frame: input, starts, frame steps, draw, routines, destroys, commit, switch.
+    void Frame(float realDt);
+
+private:
+    void SwitchTo(const std::string& name);
+    std::unordered_map<std::string, SceneBuilder> builders_;
+    std::unique_ptr<Scene> scene_;
+    std::string pendingScene_;
+    int pendingFrames_ = 0;
+};
+
+// Routes the pointer to on-screen buttons; defined with the widgets.
+void RouteUiInput(Scene& scene, Input& input);
+
+}  // namespace sd

@@ -1,0 +1,101 @@
+#include "platform/core/object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+
+namespace sd {
+
+Scene& Component::scene() const { return owner_->scene(); }
+Engine& Component::Eng() const { return owner_->scene().engine(); }
+
+void Behaviour::StartRoutine(Routine r) { scene().AddRoutine(this, std::move(r)); }
+
+GameObject::GameObject(Scene& scene, std::string_view n) : name(n), scene_(&scene) {}
+
+GameObject::~GameObject() {
+    for (Component* c : components_) c->~Component();
+}
+
+void* GameObject::AllocateComponent(std::size_t size, std::size_t align) {
+    return scene_->Allocate(size, align);
+}
+
+void GameObject::AttachComponent(Component* c) {
+    c->owner_ = this;
+    components_.push_back(c);
+    c->OnAttach();
+    scene_->OnComponentAttached(*this, c);
+}
+
+void GameObject::SetTag(std::string_view tag) {
+    if (tag_ == tag) return;
+    scene_->TagRemove(this);
+    tag_.assign(tag.data(), tag.size());
+    scene_->TagAdd(this);
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::PropagateActive() {
+    for (Component* c : components_) c->OnActiveChanged();
+    for (GameObject* ch : children_)
+        if (ch->active_) ch->PropagateActive();
+}
+
+void GameObject::SetActive(bool on) {
+    if (active_ == on) return;
+    active_ = on;
+    PropagateActive();
+}
+
+Vec3 GameObject::Position() const {
+    if (!parent_) return localPosition;
+    Vec3 ps = parent_->LossyScale();
+    Vec3 l = localPosition;
+    return parent_->Position() + Vec3(l.x * ps.x, l.y * ps.y, l.z * ps.z);
+}
+
+void GameObject::SetPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    Vec3 ps = parent_->LossyScale();
+    Vec3 d = world - parent_->Position();
+    auto safe = [](float a, float s) { return s != 0 ? a / s : a; };
+    localPosition = {safe(d.x, ps.x), safe(d.y, ps.y), safe(d.z, ps.z)};
+}
+
+Vec3 GameObject::LossyScale() const {
+    Vec3 s = localScale;
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
+    return s;
+}
+
+bool GameObject::Mirrored() const {
+    float turn = 0;
+    for (const GameObject* o = this; o; o = o->parent_) turn += o->rotationY;
+    return std::cos(turn * 3.14159265f / 180.0f) < 0;
+}
+
+void GameObject::SetParent(GameObject* p, bool keepWorldPosition) {
+    if (p == parent_) return;
+    Vec3 world = Position();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = p;
+    if (p) p->children_.push_back(this);
+    if (keepWorldPosition) SetPosition(world);
+}
+
+}  // namespace sd

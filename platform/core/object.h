@@ -1,0 +1,141 @@
+// Objects and components: the scene graph that every subsystem hangs its behaviours on.
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/routine.h"
+
+namespace sd {
+
+class Scene;
+class Engine;
+class GameObject;
+
+// Anything attached to an object. Plain components (sprites, texts, colliders) have no frame
+// step; behaviours do.
+class Component {
+public:
+    virtual ~Component() = default;
+    GameObject& gameObject() const { return *owner_; }
+    Scene& scene() const;
+    Engine& Eng() const;
+    bool enabled = true;
+
+    // Engine-side hooks for plain components (register with an index, and so on).
+    virtual void OnAttach() {}
+    virtual void OnSceneAwake() {}  // before the created hooks; position is final here
+    virtual void OnDetach() {}
+    virtual void OnActiveChanged() {}
+
+    std::uint32_t seq() const { return seq_; }  // creation order, for stable sorting
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    std::uint32_t seq_ = 0;
+    int regKind_ = -1;
+    std::size_t regSlot_ = 0;
+};
+
+// A component with the three hooks: created (once, when its object has been built or
+// copied), started (once, before its first frame step) and the frame step.
+class Behaviour : public Component {
+public:
+    virtual void OnCreate() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+
+    // Starts a timed routine owned by this behaviour; its first segment runs now.
+    void StartRoutine(Routine r);
+
+protected:
+    // Behaviours without a frame step say so, so a scene of thousands of blocks steps only
+    // the few that do something each frame.
+    bool stepsEachFrame = true;
+
+private:
+    friend class Scene;
+    bool created_ = false;
+    bool started_ = false;
+};
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string_view name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    Scene& scene() const { return *scene_; }
+
+    // Tag, kept in the scene's tag index.
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string_view tag);
+
+    // Shown / hidden. A hidden object hides its children, takes no frame steps and is skipped
+    // by tag lookups.
+    bool activeSelf() const { return active_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool on);
+    bool destroyed() const { return destroyed_; }
+
+    // Transform: local to the parent. A turn of 180 degrees about the up axis mirrors.
+    Vec3 localPosition{};
+    Vec3 localScale{1, 1, 1};
+    float rotationY = 0;  // degrees about the up axis
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Vec3 LossyScale() const;
+    bool Mirrored() const;  // true when the summed turn about the up axis shows the back
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    void SetParent(GameObject* p, bool keepWorldPosition = true);
+
+    template <class T, class... Args>
+    T& Add(Args&&... args) {
+        void* mem = AllocateComponent(sizeof(T), alignof(T));
+        T* c = ::new (mem) T(std::forward<Args>(args)...);
+        AttachComponent(c);
+        return *c;
+    }
+    template <class T>
+    T* Get() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetInChildren() const {
+        if (T* t = Get<T>()) return t;
+        for (GameObject* ch : children_)
+            if (T* t = ch->GetInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<Component*>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    void AttachComponent(Component* c);
+    void* AllocateComponent(std::size_t size, std::size_t align);
+    void PropagateActive();
+    Scene* scene_;
+    std::string tag_;
+    int tagId_ = -1;
+    std::size_t tagSlot_ = 0;
+    bool active_ = true;
+    bool destroyed_ = false;
+    bool awake_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<Component*> components_;
+};
+
+}  // namespace sd

@@ -1,0 +1,150 @@
+// A scene owns its objects, their components, their routines and the indexes that make
+// lookups cheap (tags, colliders, renderers).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory_resource>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace sd {
+
+class Engine;
+class GameObject;
+class Component;
+class Behaviour;
+class Collider2D;
+class Scene;
+
+// A template builds a configured object (and its children) into a scene. The scene runs the
+// created hooks once the template has returned, so the template can wire fields first.
+using Template = std::function<GameObject&(Scene&)>;
+
+struct RaycastHit {
+    Collider2D* collider = nullptr;
+    GameObject* object = nullptr;
+    float distance = 0;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+// Components that the engine walks every frame are kept in registries by kind, so drawing
+// and input never scan every object of a scene of thousands of blocks.
+enum class Reg { Sprite, TerrainSprite, WorldText, Light, Camera, UiRect, Button, Count };
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return *engine_; }
+
+    // Makes an empty object. Its created hooks run with Awake() (scene building) or at once
+    // through Instantiate().
+    GameObject& Create(std::string_view name, GameObject* parent = nullptr);
+    // Runs the created hooks of an object and its children that have not run yet.
+    void Awake(GameObject& obj);
+    // Copies a template: builds it, places it (world position, turn), parents it, then runs
+    // its created hooks.
+    GameObject& Instantiate(const Template& t, Vec3 position, float rotationY = 0,
+                            GameObject* parent = nullptr);
+    // Copies a template under a parent, keeping the template's own local placement.
+    GameObject& InstantiateUnder(const Template& t, GameObject* parent);
+
+    // Deferred: the object is skipped by lookups at once and removed at the end of the frame.
+    void Destroy(GameObject* obj);
+
+    GameObject* FindWithTag(std::string_view tag) const;
+    // Every live, shown object with the tag; costs in proportion to the objects with the tag.
+    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    GameObject* FindByName(std::string_view name) const;
+    template <class T>
+    T* FindComponent() const;
+
+    // 2D ray against colliders, ignoring the layer that rays ignore.
+    RaycastHit Raycast(Vec2 origin, Vec2 dir, float length) const;
+
+    // Scaled seconds since the scene loaded, and frames since it loaded.
+    float time = 0;
+    std::int64_t frame = 0;
+
+    // Bumped whenever a sprite of the static terrain layer appears, goes or changes, so a
+    // backend may cache what it drew for it.
+    std::uint64_t terrainVersion = 1;
+
+    const std::vector<GameObject*>& objects() const { return objects_; }
+    std::size_t LiveObjectCount() const;
+
+    // Engine side.
+    void StartPending();
+    void StepBehaviours();
+    void ResumeRoutines(float scaledDt);
+    void FlushDestroyed();
+    void AddRoutine(Behaviour* owner, Routine r);
+    void RegisterCollider(Collider2D* c);
+    void UnregisterCollider(Collider2D* c);
+    int TagId(std::string_view tag);
+    void Register(Reg kind, Component* c);
+    void Unregister(Component* c);
+    const std::vector<Component*>& Registered(Reg kind) const {
+        return registries_[std::size_t(kind)];
+    }
+    int FindTagId(std::string_view tag) const;
+
+    void* Allocate(std::size_t size, std::size_t align) { return arena_.allocate(size, align); }
+
+private:
+    friend class GameObject;
+    void TagAdd(GameObject* o);
+    void TagRemove(GameObject* o);
+    void DestroyNow(GameObject* o);
+    void OnComponentAttached(GameObject& o, Component* c);
+    static std::int64_t CellKey(int x, int y) {
+        return (std::int64_t(x) << 32) ^ std::int64_t(std::uint32_t(y));
+    }
+
+    Engine* engine_;
+    std::string name_;
+    std::pmr::monotonic_buffer_resource arena_;
+    std::vector<GameObject*> objects_;
+    std::vector<Behaviour*> stepping_;
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<std::string> tagNames_;
+    std::vector<std::vector<GameObject*>> tagIndex_;
+    std::unordered_map<std::int64_t, std::vector<Collider2D*>> colliders_;
+    struct RoutineSlot {
+        Behaviour* owner;
+        Routine routine;
+        float waited = 0;
+        bool fresh = true;  // suspended during a frame step: this frame's time does not count
+    };
+    std::vector<Component*> registries_[std::size_t(Reg::Count)];
+    std::uint32_t nextSeq_ = 1;
+    std::vector<RoutineSlot> routines_;
+    std::vector<RoutineSlot> routinesAdded_;
+    bool resuming_ = false;
+    bool anyDestroyed_ = false;
+};
+
+template <class T>
+T* Scene::FindComponent() const {
+    for (GameObject* o : objects_) {
+        if (!o) continue;
+        if (T* t = o->template Get<T>()) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace sd

@@ -1,0 +1,144 @@
+#include "platform/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+
+namespace sd {
+
+void DrawList::Clear() {
+    hasCamera = false;
+    terrain.clear();
+    terrainRebuilt = false;
+    sprites.clear();
+    texts.clear();
+    lights.ambient = 1;
+    lights.lamps.clear();
+    ui.clear();
+}
+
+namespace {
+
+bool Shown(const Component& c) {
+    return c.enabled && !c.gameObject().destroyed() && c.gameObject().ActiveInHierarchy();
+}
+
+void AddSprite(const SpriteRenderer& r, std::vector<DrawSprite>& out) {
+    if (r.sprite.image < 0 || !Shown(r)) return;
+    const GameObject& o = r.gameObject();
+    Vec3 p = o.Position();
+    Vec3 s = o.LossyScale();
+    bool mirrored = o.Mirrored();
+    float ox = mirrored ? -r.offset.x : r.offset.x;
+    float w = r.size.x * std::fabs(s.x), h = r.size.y * std::fabs(s.y);
+    float cx = p.x + ox * s.x, cy = p.y + r.offset.y * s.y;
+    out.push_back({r.sprite, {cx - w / 2, cy - h / 2, w, h}, r.color, r.flipX != mirrored,
+                   r.sortingLayer(), r.sortingOrder});
+}
+
+void Walk(GameObject& o, const std::function<void(GameObject&)>& fn) {
+    if (o.destroyed() || !o.activeSelf()) return;
+    fn(o);
+    for (std::size_t i = 0; i < o.children().size(); ++i) {
+        GameObject* ch = o.children()[i];
+        if (ch->Get<UiRect>()) Walk(*ch, fn);
+    }
+}
+
+}  // namespace
+
+void ForEachUiObject(Scene& scene, const std::function<void(GameObject&)>& fn) {
+    // Roots: UI objects whose parent is not a UI object.
+    std::vector<UiRect*> roots;
+    for (Component* c : scene.Registered(Reg::UiRect)) {
+        GameObject& o = c->gameObject();
+        if (o.destroyed()) continue;
+        if (o.parent() && o.parent()->Get<UiRect>()) continue;
+        if (!o.ActiveInHierarchy()) continue;
+        roots.push_back(static_cast<UiRect*>(c));
+    }
+    std::sort(roots.begin(), roots.end(), [](const UiRect* a, const UiRect* b) {
+        return a->order != b->order ? a->order < b->order : a->seq() < b->seq();
+    });
+    for (UiRect* r : roots) Walk(r->gameObject(), fn);
+}
+
+void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersion) {
+    out.Clear();
+    for (Component* c : scene.Registered(Reg::Camera)) {
+        if (!Shown(*c)) continue;
+        auto* cam = static_cast<Camera*>(c);
+        Vec3 p = cam->gameObject().Position();
+        out.hasCamera = true;
+        out.cameraPos = {p.x, p.y};
+        out.orthoSize = cam->orthographicSize;
+        out.clear = cam->background;
+        break;
+    }
+    out.terrainVersion = scene.terrainVersion;
+    if (scene.terrainVersion != cachedTerrainVersion) {
+        out.terrainRebuilt = true;
+        for (Component* c : scene.Registered(Reg::TerrainSprite))
+            AddSprite(*static_cast<SpriteRenderer*>(c), out.terrain);
+        std::stable_sort(out.terrain.begin(), out.terrain.end(),
+                         [](const DrawSprite& a, const DrawSprite& b) { return a.order < b.order; });
+    }
+    for (Component* c : scene.Registered(Reg::Sprite))
+        AddSprite(*static_cast<SpriteRenderer*>(c), out.sprites);
+    std::stable_sort(out.sprites.begin(), out.sprites.end(),
+                     [](const DrawSprite& a, const DrawSprite& b) {
+                         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+                     });
+    for (Component* c : scene.Registered(Reg::WorldText)) {
+        if (!Shown(*c)) continue;
+        auto* t = static_cast<WorldText*>(c);
+        Vec3 p = t->gameObject().Position();
+        out.texts.push_back({&t->text, {p.x + t->offset.x, p.y + t->offset.y}, t->size, t->color,
+                             t->sortingLayer, t->sortingOrder});
+    }
+    std::stable_sort(out.texts.begin(), out.texts.end(),
+                     [](const DrawWorldText& a, const DrawWorldText& b) {
+                         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+                     });
+    for (Component* c : scene.Registered(Reg::Light)) {
+        if (!Shown(*c)) continue;
+        auto* l = static_cast<Light*>(c);
+        if (l->kind == Light::Global) {
+            out.lights.ambient = std::clamp(l->intensity, 0.0f, 1.0f);
+        } else {
+            Vec3 p = l->gameObject().Position();
+            out.lights.lamps.push_back({{p.x, p.y}, l->range, l->intensity});
+        }
+    }
+    ForEachUiObject(scene, [&](GameObject& o) {
+        auto* r = o.Get<UiRect>();
+        Rect rect = r->ScreenRect();
+        if (auto* s = o.Get<UiSlider>()) {
+            if (s->enabled) {
+                out.ui.push_back({DrawUi::SliderBack, rect, nullptr, nullptr, s});
+                out.ui.push_back({DrawUi::SliderFill, rect, nullptr, nullptr, s});
+            }
+        }
+        auto* b = o.Get<UiButton>();
+        if (auto* img = o.Get<UiImage>()) {
+            if (img->enabled) {
+                DrawUi d{DrawUi::Image, rect, img};
+                if (b) {
+                    d.pressed = b->pressed;
+                    d.disabled = !b->interactable;
+                }
+                out.ui.push_back(d);
+            }
+        }
+        if (auto* t = o.Get<UiText>()) {
+            if (t->enabled && !t->text().empty()) {
+                DrawUi d{DrawUi::Text, rect, nullptr, t};
+                if (b) d.disabled = !b->interactable;
+                out.ui.push_back(d);
+            }
+        }
+    });
+}
+
+}  // namespace sd

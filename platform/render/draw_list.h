@@ -1,0 +1,77 @@
+// Turns a scene into a backend-neutral list of things to draw. Backends (SDL window,
+// off-screen PNG, a future web canvas) only walk this list.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/scene.h"
+#include "platform/render/render.h"
+#include "platform/ui/widgets.h"
+
+namespace sd {
+
+struct DrawSprite {
+    Sprite sprite;
+    Rect world;  // world units: x, y of the lower-left corner, w, h
+    Color color;
+    bool flipX = false;
+    int layer = kLayerDefault;
+    int order = 0;
+};
+
+struct DrawWorldText {
+    const std::string* text = nullptr;
+    Vec2 center;  // world units
+    float size = 0.5f;
+    Color color;
+    int layer = kLayerDefault;
+    int order = 0;
+};
+
+struct DrawUi {
+    enum Kind { Image, Text, SliderBack, SliderFill };
+    Kind kind = Image;
+    Rect rect;  // canvas pixels, y down
+    const UiImage* image = nullptr;
+    const UiText* text = nullptr;
+    const UiSlider* slider = nullptr;
+    bool pressed = false;    // a button held down draws darker
+    bool disabled = false;   // a button that cannot be used draws greyed
+};
+
+struct DrawLights {
+    float ambient = 1;  // 1 = full daylight, 0 = the dark of the deep
+    struct Lamp {
+        Vec2 pos;
+        float range = 3, intensity = 0;
+    };
+    std::vector<Lamp> lamps;
+};
+
+struct DrawList {
+    bool hasCamera = false;
+    Vec2 cameraPos;
+    float orthoSize = 10.6667f;
+    Color clear = Color::Hex(0x0b3d66);
+    std::vector<DrawSprite> terrain;  // filled only when `terrainRebuilt`
+    bool terrainRebuilt = false;
+    std::uint64_t terrainVersion = 0;
+    std::vector<DrawSprite> sprites;  // every other layer, sorted
+    std::vector<DrawWorldText> texts;
+    DrawLights lights;
+    std::vector<DrawUi> ui;  // in draw order
+    void Clear();
+};
+
+// Fills `out` from the scene. Terrain sprites are only listed when the scene's terrain
+// version differs from `cachedTerrainVersion`.
+void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersion);
+
+// Every shown UI object in draw order (top-level by UiRect::order, then depth first).
+void ForEachUiObject(Scene& scene, const std::function<void(GameObject&)>& fn);
+
+}  // namespace sd

@@ -1,0 +1,87 @@
+// Screen-space widgets. UI objects are placed in canvas pixels (720 x 1280, y down): the
+// object's position is the rectangle's pivot.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/render/render.h"
+
+namespace sd {
+
+constexpr float kCanvasW = 720, kCanvasH = 1280;
+
+// The rectangle of a UI object. Every widget needs one on its object.
+class UiRect : public Component {
+public:
+    Vec2 size{100, 100};
+    Vec2 pivot{0.5f, 0.5f};
+    bool blocksPointer = false;  // panels that keep taps off the controls beneath them
+    int order = 0;               // among top-level UI objects: higher draws later
+    Rect ScreenRect() const;     // with the object's scale
+    void OnSceneAwake() override { scene().Register(Reg::UiRect, this); }
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class UiText : public Component {
+public:
+    void SetText(std::string_view t) {
+        if (text_ != t) text_.assign(t.data(), t.size());
+    }
+    const std::string& text() const { return text_; }
+    float fontSize = 32;  // canvas pixels
+    Color color = Color::White();
+    TextAlign align = TextAlign::Center;
+    bool wrap = true;
+    bool outline = false;
+    bool bold = false;
+
+private:
+    std::string text_;
+};
+
+class UiImage : public Component {
+public:
+    enum class Fill { None, Horizontal, Vertical, Radial };
+    Sprite sprite;
+    Color color = Color::White();
+    Fill fill = Fill::None;
+    float fillAmount = 1;  // 0..1
+    bool sliced = false;   // nine-slice panel art, corners kept at sliceBorder pixels
+    int sliceBorder = 4;
+    float pixelScale = 4;  // canvas pixels per art pixel for sliced corners
+    void SetFill(float f) { fillAmount = std::clamp(f, 0.0f, 1.0f); }
+};
+
+class UiSlider : public Component {
+public:
+    void SetValue(float v) { value_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+    float value() const { return value_; }
+    Color back = Color::Hex(0x1b2233), fillColor = Color::Hex(0x4fd16b);
+    Sprite backSprite, fillSprite;
+
+private:
+    float value_ = 1;
+};
+
+class UiButton : public Component {
+public:
+    std::string buttonName;  // stable name for the driver and tests
+    bool interactable = true;
+    std::function<void()> onClick;
+    std::function<void(bool)> onHold;  // true when pressed, false when released
+    Sprite normal, pressedSprite, disabledSprite;
+    bool pressed = false;  // the pointer holds it now
+    bool Usable() const;   // shown, enabled and interactable
+    void OnSceneAwake() override { scene().Register(Reg::Button, this); }
+};
+
+// Every widget's text/value for the driver, by button name.
+UiButton* FindButton(Scene& scene, std::string_view name);
+
+}  // namespace sd
