@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
+#include "platform/render/render.h"
 
 namespace sd {
 
@@ -47,6 +48,9 @@ void BuildMainMenuScene(Scene& scene);    // scenes/main_menu_scene.cpp
 void BuildStoryStartScene(Scene& scene);  // scenes/story_scenes.cpp
 void BuildStoryEndScene(Scene& scene);    // scenes/story_scenes.cpp
 void BuildSampleScene(Scene& scene);      // scenes/story_scenes.cpp ("Sample", driver only)
+
+// Pictures under "BG/" and picture templates under "CharacterObjects/" (story_scenes.cpp).
+void RegisterCutsceneResources(Engine& engine);
 
 // Registers the four scenes (and the sample) and the shared templates and resources.
 void RegisterGame(Engine& engine);

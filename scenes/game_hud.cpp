@@ -1,0 +1,8 @@
+// Being written.
+#include "scenes/game_scene.h"
+
+namespace sd {
+void BuildAlertBox(Scene&, GameSceneParts&) {}
+void BuildGameHud(Scene&, GameSceneParts&) {}
+void BuildMothershipMenu(Scene&, GameSceneParts&) {}
+}  // namespace sd

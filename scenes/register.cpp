@@ -1,0 +1,18 @@
+#include "art/art.h"
+#include "platform/core/engine.h"
+#include "scenes/game_scene.h"
+
+namespace sd {
+
+void RegisterGame(Engine& engine) {
+    art::PaintAll(engine.images);
+    art::SynthAll(engine.clips);
+    RegisterCutsceneResources(engine);
+    engine.RegisterScene("MainMenu", BuildMainMenuScene);
+    engine.RegisterScene("StoryStart", BuildStoryStartScene);
+    engine.RegisterScene("Game", BuildGameScene);
+    engine.RegisterScene("StoryEnd", BuildStoryEndScene);
+    engine.RegisterScene("Sample", BuildSampleScene);
+}
+
+}  // namespace sd
