@@ -4,5 +4,4 @@
 namespace sd {
 void BuildAlertBox(Scene&, GameSceneParts&) {}
 void BuildGameHud(Scene&, GameSceneParts&) {}
-void BuildMothershipMenu(Scene&, GameSceneParts&) {}
 }  // namespace sd

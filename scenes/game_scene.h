@@ -40,7 +40,7 @@ void BuildGameWorld(Scene& scene, GameSceneParts& parts);       // scenes/game_w
 void BuildGameControls(Scene& scene, GameSceneParts& parts);    // scenes/game_world.cpp
 void BuildAlertBox(Scene& scene, GameSceneParts& parts);        // scenes/game_hud.cpp
 void BuildGameHud(Scene& scene, GameSceneParts& parts);         // scenes/game_hud.cpp
-void BuildMothershipMenu(Scene& scene, GameSceneParts& parts);  // scenes/game_hud.cpp
+void BuildMothershipMenu(Scene& scene, GameSceneParts& parts);  // scenes/game_mothership.cpp
 void BuildGameStory(Scene& scene, GameSceneParts& parts);       // scenes/game_story.cpp
 void BuildGameMenus(Scene& scene, GameSceneParts& parts);       // scenes/game_menus.cpp
 

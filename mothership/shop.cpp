@@ -1,0 +1,6 @@
+// Being written.
+#include "state/submarine_vitals.h"
+
+namespace sd {
+void SubmarineVitals::UpdateShop() {}
+}  // namespace sd

@@ -1,0 +1,6 @@
+// Being written.
+#include "scenes/game_scene.h"
+
+namespace sd {
+void BuildMothershipMenu(Scene&, GameSceneParts&) {}
+}  // namespace sd
