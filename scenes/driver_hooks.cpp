@@ -1,0 +1,7 @@
+#include "scenes/driver_hooks.h"
+
+namespace sd {
+
+DriverHooks MakeDriverHooks() { return DriverHooks{}; }
+
+}  // namespace sd
