@@ -11,7 +11,7 @@ using ClipId = int;  // index into the engine's clip bank; -1 for none
 
 // What a backend offers for sound. The headless one only counts.
 class AudioSink {
-public:
+  public:
     virtual ~AudioSink() = default;
     // Plays a clip on the voice of `source`, cutting off what that voice played.
     virtual void Play(const void* source, ClipId clip, float volume) = 0;
@@ -21,14 +21,14 @@ public:
 };
 
 class NullAudio : public AudioSink {
-public:
+  public:
     void Play(const void*, ClipId, float) override { ++plays; }
     void PlayOneShot(ClipId, float) override { ++oneShots; }
     int plays = 0, oneShots = 0;
 };
 
 class AudioSource : public Component {
-public:
+  public:
     ClipId clip = -1;
     float volume = 1;
     void Play();

@@ -9,7 +9,9 @@ namespace sd {
 
 Engine::Engine(Prefs& p, AudioSink& a, std::uint64_t seed) : prefs(p), audio(a), random(seed) {}
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+    scene_.reset();
+}
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
@@ -19,7 +21,9 @@ bool Engine::HasScene(std::string_view name) const {
     return builders_.count(std::string(name)) != 0;
 }
 
-std::string Engine::ActiveSceneName() const { return scene_ ? scene_->name() : std::string(); }
+std::string Engine::ActiveSceneName() const {
+    return scene_ ? scene_->name() : std::string();
+}
 
 void Engine::SwitchTo(const std::string& name) {
     scene_.reset();  // every object of the old scene goes, with its routines

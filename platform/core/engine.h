@@ -29,7 +29,7 @@ struct Time {
 
 // Drawing is the backend's: the engine calls it in the middle of the frame.
 class FrameDrawer {
-public:
+  public:
     virtual ~FrameDrawer() = default;
     virtual void Draw(Scene& scene) = 0;
 };
@@ -37,7 +37,7 @@ public:
 using SceneBuilder = std::function<void(Scene&)>;
 
 class Engine {
-public:
+  public:
     Engine(Prefs& prefs, AudioSink& audio, std::uint64_t seed = 0x5eed);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -73,7 +73,7 @@ public:
     // One whole frame: input, starts, frame steps, draw, routines, destroys, commit, switch.
     void Frame(float realDt);
 
-private:
+  private:
     void SwitchTo(const std::string& name);
     std::unordered_map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;

@@ -7,7 +7,7 @@
 namespace sd {
 
 class Log {
-public:
+  public:
     bool enabled = false;
     std::FILE* out = stderr;
     void Debug(std::string_view line) {

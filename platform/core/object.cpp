@@ -8,15 +8,22 @@
 
 namespace sd {
 
-Scene& Component::scene() const { return owner_->scene(); }
-Engine& Component::Eng() const { return owner_->scene().engine(); }
+Scene& Component::scene() const {
+    return owner_->scene();
+}
+Engine& Component::Eng() const {
+    return owner_->scene().engine();
+}
 
-void Behaviour::StartRoutine(Routine r) { scene().AddRoutine(this, std::move(r)); }
+void Behaviour::StartRoutine(Routine r) {
+    scene().AddRoutine(this, std::move(r));
+}
 
 GameObject::GameObject(Scene& scene, std::string_view n) : name(n), scene_(&scene) {}
 
 GameObject::~GameObject() {
-    for (Component* c : components_) c->~Component();
+    for (Component* c : components_)
+        c->~Component();
 }
 
 void* GameObject::AllocateComponent(std::size_t size, std::size_t align) {
@@ -44,7 +51,8 @@ bool GameObject::ActiveInHierarchy() const {
 }
 
 void GameObject::PropagateActive() {
-    for (Component* c : components_) c->OnActiveChanged();
+    for (Component* c : components_)
+        c->OnActiveChanged();
     for (GameObject* ch : children_)
         if (ch->active_) ch->PropagateActive();
 }
@@ -82,7 +90,8 @@ Vec3 GameObject::LossyScale() const {
 
 bool GameObject::Mirrored() const {
     float turn = 0;
-    for (const GameObject* o = this; o; o = o->parent_) turn += o->rotationY;
+    for (const GameObject* o = this; o; o = o->parent_)
+        turn += o->rotationY;
     return std::cos(turn * 3.14159265f / 180.0f) < 0;
 }
 

@@ -19,7 +19,7 @@ class GameObject;
 // Anything attached to an object. Plain components (sprites, texts, colliders) have no frame
 // step; behaviours do.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     GameObject& gameObject() const { return *owner_; }
     Scene& scene() const;
@@ -34,7 +34,7 @@ public:
 
     std::uint32_t seq() const { return seq_; }  // creation order, for stable sorting
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
@@ -46,7 +46,7 @@ private:
 // A component with the three hooks: created (once, when its object has been built or
 // copied), started (once, before its first frame step) and the frame step.
 class Behaviour : public Component {
-public:
+  public:
     virtual void OnCreate() {}
     virtual void OnStart() {}
     virtual void OnFrame() {}
@@ -54,19 +54,19 @@ public:
     // Starts a timed routine owned by this behaviour; its first segment runs now.
     void StartRoutine(Routine r);
 
-protected:
+  protected:
     // Behaviours without a frame step say so, so a scene of thousands of blocks steps only
     // the few that do something each frame.
     bool stepsEachFrame = true;
 
-private:
+  private:
     friend class Scene;
     bool created_ = false;
     bool started_ = false;
 };
 
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string_view name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -121,7 +121,7 @@ public:
     }
     const std::vector<Component*>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     void AttachComponent(Component* c);
     void* AllocateComponent(std::size_t size, std::size_t align);

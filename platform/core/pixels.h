@@ -12,7 +12,8 @@ struct PixelImage {
     int w = 0, h = 0;
     std::vector<std::uint32_t> px;
     PixelImage() = default;
-    PixelImage(int w_, int h_, std::uint32_t fill = 0) : w(w_), h(h_), px(std::size_t(w_) * h_, fill) {}
+    PixelImage(int w_, int h_, std::uint32_t fill = 0)
+        : w(w_), h(h_), px(std::size_t(w_) * h_, fill) {}
     std::uint32_t& at(int x, int y) { return px[std::size_t(y) * w + x]; }
     std::uint32_t at(int x, int y) const { return px[std::size_t(y) * w + x]; }
     void Set(int x, int y, std::uint32_t c) {

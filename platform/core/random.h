@@ -6,7 +6,7 @@
 namespace sd {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0x5eed5eedULL) { Seed(seed); }
     void Seed(std::uint64_t seed) {
         state_ = seed ^ 0x9E3779B97F4A7C15ULL;
@@ -31,7 +31,7 @@ public:
         return int(std::int64_t(lo) + std::int64_t(Next() % span));
     }
 
-private:
+  private:
     std::uint64_t state_ = 1;
 };
 

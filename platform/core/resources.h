@@ -15,7 +15,7 @@ using ImageId = int;  // -1 for none
 
 // Pictures painted at start-up. A backend makes a texture of each the first time it is drawn.
 class ImageBank {
-public:
+  public:
     ImageId Add(std::string name, PixelImage img) {
         auto it = byName_.find(name);
         if (it != byName_.end()) {
@@ -36,13 +36,13 @@ public:
     }
     std::size_t size() const { return images_.size(); }
 
-private:
+  private:
     std::vector<PixelImage> images_;
     std::unordered_map<std::string, ImageId> byName_;
 };
 
 class ClipBank {
-public:
+  public:
     int Add(std::string name, SoundClip clip) {
         clips_.push_back(std::move(clip));
         int id = int(clips_.size() - 1);
@@ -58,13 +58,13 @@ public:
     }
     std::size_t size() const { return clips_.size(); }
 
-private:
+  private:
     std::vector<SoundClip> clips_;
     std::unordered_map<std::string, int> byName_;
 };
 
 class Resources {
-public:
+  public:
     void AddTemplate(std::string path, Template t) { templates_[std::move(path)] = std::move(t); }
     const Template* FindTemplate(std::string_view path) const {
         auto it = templates_.find(std::string(path));
@@ -76,7 +76,7 @@ public:
         return it == images_.end() ? -1 : it->second;
     }
 
-private:
+  private:
     std::unordered_map<std::string, Template> templates_;
     std::unordered_map<std::string, ImageId> images_;
 };

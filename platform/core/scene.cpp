@@ -67,7 +67,8 @@ void Scene::OnComponentAttached(GameObject& o, Component* c) {
 void Scene::Awake(GameObject& obj) {
     if (!obj.awake_ && !obj.destroyed_) {
         obj.awake_ = true;
-        for (std::size_t i = 0; i < obj.components_.size(); ++i) obj.components_[i]->OnSceneAwake();
+        for (std::size_t i = 0; i < obj.components_.size(); ++i)
+            obj.components_[i]->OnSceneAwake();
         for (std::size_t i = 0; i < obj.components_.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(obj.components_[i]);
             if (!b || b->created_) continue;
@@ -77,7 +78,8 @@ void Scene::Awake(GameObject& obj) {
             b->OnCreate();
         }
     }
-    for (std::size_t i = 0; i < obj.children_.size(); ++i) Awake(*obj.children_[i]);
+    for (std::size_t i = 0; i < obj.children_.size(); ++i)
+        Awake(*obj.children_[i]);
 }
 
 GameObject& Scene::Instantiate(const Template& t, Vec3 position, float rotationY,
@@ -102,7 +104,8 @@ void Scene::Destroy(GameObject* obj) {
     obj->destroyed_ = true;
     TagRemove(obj);
     pendingDestroy_.push_back(obj);
-    for (GameObject* ch : obj->children_) Destroy(ch);
+    for (GameObject* ch : obj->children_)
+        Destroy(ch);
 }
 
 int Scene::FindTagId(std::string_view tag) const {
@@ -134,7 +137,8 @@ void Scene::TagRemove(GameObject* o) {
     if (slot < v.size() && v[slot] == o) {
         // Keep the index in creation order: lookups of "the first" stay stable.
         v.erase(v.begin() + std::ptrdiff_t(slot));
-        for (std::size_t i = slot; i < v.size(); ++i) v[i]->tagSlot_ = i;
+        for (std::size_t i = slot; i < v.size(); ++i)
+            v[i]->tagSlot_ = i;
     }
     o->tagId_ = -1;
 }
@@ -244,7 +248,8 @@ void Scene::ResumeRoutines(float scaledDt) {
     }
     resuming_ = false;
     std::erase_if(routines_, [](const RoutineSlot& s) { return s.routine.Done(); });
-    for (auto& s : routinesAdded_) routines_.push_back(std::move(s));
+    for (auto& s : routinesAdded_)
+        routines_.push_back(std::move(s));
     routinesAdded_.clear();
 }
 
@@ -276,7 +281,8 @@ void Scene::DestroyNow(GameObject* o) {
 
 void Scene::FlushDestroyed() {
     if (pendingDestroy_.empty()) return;
-    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) DestroyNow(pendingDestroy_[i]);
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i)
+        DestroyNow(pendingDestroy_[i]);
     for (GameObject* o : pendingDestroy_) {
         auto it = std::find(objects_.begin(), objects_.end(), o);
         if (it != objects_.end()) *it = nullptr;

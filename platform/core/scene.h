@@ -40,7 +40,7 @@ struct RaycastHit {
 enum class Reg { Sprite, TerrainSprite, WorldText, Light, Camera, UiRect, Button, Count };
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -104,7 +104,7 @@ public:
 
     void* Allocate(std::size_t size, std::size_t align) { return arena_.allocate(size, align); }
 
-private:
+  private:
     friend class GameObject;
     void TagAdd(GameObject* o);
     void TagRemove(GameObject* o);

@@ -10,7 +10,7 @@ namespace sd {
 enum class Key { Left, Right, Up, Down, G, F, Escape, Back, Space, Enter, Count };
 
 class Input {
-public:
+  public:
     // Backend side: feed events as they come; the engine latches them at the frame start.
     void KeyEvent(Key k, bool down) {
         auto i = std::size_t(k);
@@ -49,7 +49,7 @@ public:
     bool GetPointerUp() const { return pointerReleased_; }
     Vec2 pointerPos{};
 
-private:
+  private:
     static constexpr std::size_t N = std::size_t(Key::Count);
     std::array<bool, N> raw_{}, wentDown_{}, held_{}, pressed_{};
     bool pointerRaw_ = false, pointerWentDown_ = false, pointerWentUp_ = false;

@@ -23,7 +23,9 @@ std::string MemoryPrefs::GetString(std::string_view key) const {
     return e ? e->s : std::string();
 }
 
-bool MemoryPrefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemoryPrefs::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void MemoryPrefs::SetInt(std::string_view key, int value) {
     Entry& e = values_[std::string(key)];
@@ -45,12 +47,15 @@ void MemoryPrefs::DeleteKey(std::string_view key) {
     if (it != values_.end()) values_.erase(it);
 }
 
-void MemoryPrefs::DeleteAll() { values_.clear(); }
+void MemoryPrefs::DeleteAll() {
+    values_.clear();
+}
 
 std::vector<Prefs::Entry> MemoryPrefs::All() const {
     std::vector<Entry> out;
     out.reserve(values_.size());
-    for (auto& [k, e] : values_) out.push_back(e);
+    for (auto& [k, e] : values_)
+        out.push_back(e);
     return out;
 }
 

@@ -9,7 +9,7 @@
 namespace sd {
 
 class MemoryPrefs : public Prefs {
-public:
+  public:
     int GetInt(std::string_view key) const override;
     float GetFloat(std::string_view key) const override;
     std::string GetString(std::string_view key) const override;
@@ -23,7 +23,7 @@ public:
     int commits = 0;
     void Commit() override { ++commits; }
 
-private:
+  private:
     const Entry* Find(std::string_view key, Type t) const;
     std::map<std::string, Entry, std::less<>> values_;
 };

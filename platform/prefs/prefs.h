@@ -10,7 +10,7 @@ namespace sd {
 // Typed key-value store. A value read with another type than it was written with reads as
 // absent: 0 for numbers, "" for text. Writes may be buffered until Commit().
 class Prefs {
-public:
+  public:
     virtual ~Prefs() = default;
     virtual int GetInt(std::string_view key) const = 0;
     virtual float GetFloat(std::string_view key) const = 0;

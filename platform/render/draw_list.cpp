@@ -33,8 +33,12 @@ void AddSprite(const SpriteRenderer& r, std::vector<DrawSprite>& out) {
     float ox = mirrored ? -r.offset.x : r.offset.x;
     float w = r.size.x * std::fabs(s.x), h = r.size.y * std::fabs(s.y);
     float cx = p.x + ox * s.x, cy = p.y + r.offset.y * s.y;
-    out.push_back({r.sprite, {cx - w / 2, cy - h / 2, w, h}, r.color, r.flipX != mirrored,
-                   r.sortingLayer(), r.sortingOrder});
+    out.push_back({r.sprite,
+                   {cx - w / 2, cy - h / 2, w, h},
+                   r.color,
+                   r.flipX != mirrored,
+                   r.sortingLayer(),
+                   r.sortingOrder});
 }
 
 void Walk(GameObject& o, const std::function<void(GameObject&)>& fn) {
@@ -61,7 +65,8 @@ void ForEachUiObject(Scene& scene, const std::function<void(GameObject&)>& fn) {
     std::sort(roots.begin(), roots.end(), [](const UiRect* a, const UiRect* b) {
         return a->order != b->order ? a->order < b->order : a->seq() < b->seq();
     });
-    for (UiRect* r : roots) Walk(r->gameObject(), fn);
+    for (UiRect* r : roots)
+        Walk(r->gameObject(), fn);
 }
 
 void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersion) {
@@ -81,8 +86,9 @@ void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersi
         out.terrainRebuilt = true;
         for (Component* c : scene.Registered(Reg::TerrainSprite))
             AddSprite(*static_cast<SpriteRenderer*>(c), out.terrain);
-        std::stable_sort(out.terrain.begin(), out.terrain.end(),
-                         [](const DrawSprite& a, const DrawSprite& b) { return a.order < b.order; });
+        std::stable_sort(
+            out.terrain.begin(), out.terrain.end(),
+            [](const DrawSprite& a, const DrawSprite& b) { return a.order < b.order; });
     }
     for (Component* c : scene.Registered(Reg::Sprite))
         AddSprite(*static_cast<SpriteRenderer*>(c), out.sprites);
@@ -94,8 +100,12 @@ void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersi
         if (!Shown(*c)) continue;
         auto* t = static_cast<WorldText*>(c);
         Vec3 p = t->gameObject().Position();
-        out.texts.push_back({&t->text, {p.x + t->offset.x, p.y + t->offset.y}, t->size, t->color,
-                             t->sortingLayer, t->sortingOrder});
+        out.texts.push_back({&t->text,
+                             {p.x + t->offset.x, p.y + t->offset.y},
+                             t->size,
+                             t->color,
+                             t->sortingLayer,
+                             t->sortingOrder});
     }
     std::stable_sort(out.texts.begin(), out.texts.end(),
                      [](const DrawWorldText& a, const DrawWorldText& b) {

@@ -39,8 +39,8 @@ struct DrawUi {
     const UiImage* image = nullptr;
     const UiText* text = nullptr;
     const UiSlider* slider = nullptr;
-    bool pressed = false;    // a button held down draws darker
-    bool disabled = false;   // a button that cannot be used draws greyed
+    bool pressed = false;   // a button held down draws darker
+    bool disabled = false;  // a button that cannot be used draws greyed
 };
 
 struct DrawLights {

@@ -89,9 +89,13 @@ bool Animator::GetBool(std::string_view name) const {
     return false;
 }
 
-bool ParticleSystem::IsAlive() const { return emitting_ || !particles_.empty(); }
+bool ParticleSystem::IsAlive() const {
+    return emitting_ || !particles_.empty();
+}
 
-void ParticleSystem::Play() { emitting_ = true; }
+void ParticleSystem::Play() {
+    emitting_ = true;
+}
 
 void ParticleSystem::OnStart() {
     if (playOnStart) Play();
@@ -108,8 +112,11 @@ void ParticleSystem::OnFrame() {
             float a = rng.Range(0.0f, 6.2831853f);
             float sp = speed * rng.Range(0.3f, 1.0f);
             float life = lifetime + rng.Range(-lifetimeJitter, lifetimeJitter) * lifetime;
-            particles_.push_back({origin, {std::cos(a) * sp, std::sin(a) * sp, 0}, 0,
-                                  std::max(0.05f, life), LerpColor(colorA, colorB, rng.Value())});
+            particles_.push_back({origin,
+                                  {std::cos(a) * sp, std::sin(a) * sp, 0},
+                                  0,
+                                  std::max(0.05f, life),
+                                  LerpColor(colorA, colorB, rng.Value())});
         }
     }
     for (auto& p : particles_) {

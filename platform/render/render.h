@@ -31,7 +31,7 @@ int SortingLayerId(std::string_view name);  // "Background", "Terrain", "Default
 const char* SortingLayerName(int id);
 
 class SpriteRenderer : public Component {
-public:
+  public:
     Sprite sprite;
     Color color = Color::White();
     bool flipX = false;
@@ -48,14 +48,14 @@ public:
     void OnDetach() override { Touch(); }
     void OnActiveChanged() override { Touch(); }
 
-private:
+  private:
     void Touch();
     int layer_ = kLayerDefault;
     bool awake_ = false;
 };
 
 class WorldText : public Component {
-public:
+  public:
     std::string text;
     Color color = Color::White();
     float size = 0.5f;  // letter height, world units
@@ -66,7 +66,7 @@ public:
 };
 
 class Light : public Component {
-public:
+  public:
     enum Kind { Global, Point };
     Kind kind = Point;
     float intensity = 1;
@@ -76,7 +76,7 @@ public:
 };
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 10.6667f;  // half the view height, world units
     float aspect = 720.0f / 1280.0f;    // width / height of the view
     Color background = Color::Hex(0x0b3d66);
@@ -91,23 +91,23 @@ public:
 
 // Boolean parameters that the game sets and a look-behaviour reads.
 class Animator : public Component {
-public:
+  public:
     void SetBool(std::string_view name, bool v);
     bool GetBool(std::string_view name) const;
     const std::vector<std::pair<std::string, bool>>& params() const { return params_; }
 
-private:
+  private:
     std::vector<std::pair<std::string, bool>> params_;
 };
 
 // A burst of square particles; alive while emitting or any particle lives.
 class ParticleSystem : public Behaviour {
-public:
+  public:
     int burst = 24;
-    float lifetime = 0.6f;      // seconds per particle (scaled time)
+    float lifetime = 0.6f;  // seconds per particle (scaled time)
     float lifetimeJitter = 0.3f;
-    float speed = 2.5f;         // world units per second
-    float gravity = 0;          // world units per second squared, downward
+    float speed = 2.5f;  // world units per second
+    float gravity = 0;   // world units per second squared, downward
     float size = 0.15f;
     Color colorA = Color::Hex(0xffd24a), colorB = Color::Hex(0xff5a1f);
     int sortingLayer = kLayerEffects;
@@ -124,20 +124,20 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
-private:
+  private:
     std::vector<Particle> particles_;
     bool emitting_ = false;
 };
 
 class Collider2D : public Component {
-public:
+  public:
     static constexpr int kIgnoreRaycastLayer = 2;
     Vec2 size{0.98f, 0.98f};  // never larger than the cell
     int layer = 0;
     void OnSceneAwake() override;
     void OnDetach() override;
 
-private:
+  private:
     friend class Scene;
     bool registered_ = false;
     int cellX_ = 0, cellY_ = 0;

@@ -16,8 +16,7 @@ Rect UiRect::ScreenRect() const {
 }
 
 bool UiButton::Usable() const {
-    return interactable && enabled && !gameObject().destroyed() &&
-           gameObject().ActiveInHierarchy();
+    return interactable && enabled && !gameObject().destroyed() && gameObject().ActiveInHierarchy();
 }
 
 UiButton* FindButton(Scene& scene, std::string_view name) {

@@ -17,7 +17,7 @@ constexpr float kCanvasW = 720, kCanvasH = 1280;
 
 // The rectangle of a UI object. Every widget needs one on its object.
 class UiRect : public Component {
-public:
+  public:
     Vec2 size{100, 100};
     Vec2 pivot{0.5f, 0.5f};
     bool blocksPointer = false;  // panels that keep taps off the controls beneath them
@@ -29,7 +29,7 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 class UiText : public Component {
-public:
+  public:
     void SetText(std::string_view t) {
         if (text_ != t) text_.assign(t.data(), t.size());
     }
@@ -41,12 +41,12 @@ public:
     bool outline = false;
     bool bold = false;
 
-private:
+  private:
     std::string text_;
 };
 
 class UiImage : public Component {
-public:
+  public:
     enum class Fill { None, Horizontal, Vertical, Radial };
     Sprite sprite;
     Color color = Color::White();
@@ -59,18 +59,18 @@ public:
 };
 
 class UiSlider : public Component {
-public:
+  public:
     void SetValue(float v) { value_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
     float value() const { return value_; }
     Color back = Color::Hex(0x1b2233), fillColor = Color::Hex(0x4fd16b);
     Sprite backSprite, fillSprite;
 
-private:
+  private:
     float value_ = 1;
 };
 
 class UiButton : public Component {
-public:
+  public:
     std::string buttonName;  // stable name for the driver and tests
     bool interactable = true;
     std::function<void()> onClick;

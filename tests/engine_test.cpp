@@ -1,0 +1,241 @@
+// The engine's contract that every subsystem leans on: hook order, deferred destroy, the two
+// clocks, routines and scene loading.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/prefs/memory_prefs.h"
+#include "platform/render/render.h"
+
+namespace sd {
+namespace {
+
+struct Recorder : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    void OnCreate() override { log->push_back(id + ":create"); }
+    void OnStart() override { log->push_back(id + ":start"); }
+    void OnFrame() override { log->push_back(id + ":frame"); }
+};
+
+// Makes a child object mid-frame, once.
+struct Spawner : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    bool done = false;
+    void OnFrame() override {
+        if (done) return;
+        done = true;
+        GameObject& o = scene().Create("late");
+        auto& r = o.Add<Recorder>();
+        r.log = log;
+        r.id = "late";
+        scene().Awake(o);
+        log->push_back("spawned");
+    }
+};
+
+struct Waiter : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    int ends = 0, seconds = 0;
+    Routine Frames() {
+        for (;;) {
+            co_await EndOfFrame{};
+            ++ends;
+        }
+    }
+    Routine Second() {
+        log->push_back("before");
+        co_await Seconds{1.0f};
+        ++seconds;
+        log->push_back("after");
+    }
+};
+
+class EngineTest : public ::testing::Test {
+  protected:
+    MemoryPrefs prefs;
+    NullAudio audio;
+    Engine engine{prefs, audio, 7};
+    std::vector<std::string> log;
+    void Frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i)
+            engine.Frame(dt);
+    }
+};
+
+TEST_F(EngineTest, HooksRunCreatedAtOnceStartedBeforeFirstStepAlsoMidFrame) {
+    engine.RegisterScene("S", [&](Scene& s) {
+        GameObject& a = s.Create("a");
+        auto& r = a.Add<Recorder>();
+        r.log = &log;
+        r.id = "a";
+        s.Create("spawner").Add<Spawner>().log = &log;
+    });
+    engine.LoadSceneNow("S");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:start"}));
+    log.clear();
+    Frames(2);
+    // The late object is created at once, starts at the next frame start, then steps.
+    EXPECT_EQ(log, (std::vector<std::string>{"a:frame", "late:create", "spawned", "late:start",
+                                             "a:frame", "late:frame"}));
+}
+
+TEST_F(EngineTest, DestroyIsDeferredButLookupsSkipAtOnce) {
+    engine.RegisterScene("S", [&](Scene& s) {
+        for (int i = 0; i < 3; ++i) {
+            GameObject& o = s.Create("b" + std::to_string(i));
+            o.SetTag("Drillable");
+            o.Add<Collider2D>();
+            o.localPosition = {float(i), 0, 0};
+        }
+    });
+    Scene& s = engine.LoadSceneNow("S");
+    GameObject* first = s.FindWithTag("Drillable");
+    ASSERT_NE(first, nullptr);
+    std::size_t before = s.objects().size();
+    s.Destroy(first);
+    EXPECT_EQ(s.FindAllWithTag("Drillable").size(), 2u);
+    EXPECT_NE(s.FindWithTag("Drillable"), first);
+    EXPECT_EQ(s.objects().size(), before);  // still there until the end of the frame
+    EXPECT_FALSE(s.Raycast({-1, 0}, Vec2::Right(), 1.0f));  // its collider no longer hits
+    Frames(1);
+    EXPECT_EQ(s.objects().size(), before - 1);
+    RaycastHit hit = s.Raycast({0, 0}, Vec2::Right(), 1.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.object->name, "b1");
+}
+
+TEST_F(EngineTest, HiddenObjectsAreNotFoundAndDoNotStep) {
+    GameObject* hidden = nullptr;
+    engine.RegisterScene("S", [&](Scene& s) {
+        GameObject& parent = s.Create("p");
+        GameObject& child = s.Create("c", &parent);
+        child.SetTag("T");
+        auto& r = child.Add<Recorder>();
+        r.log = &log;
+        r.id = "c";
+        hidden = &parent;
+    });
+    Scene& s = engine.LoadSceneNow("S");
+    log.clear();
+    hidden->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(s.FindWithTag("T"), nullptr);
+    hidden->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:frame"}));
+}
+
+TEST_F(EngineTest, TimeScaleZeroStopsScaledWaitsButNotEndOfFrameOrRealTime) {
+    Waiter* w = nullptr;
+    engine.RegisterScene("S", [&](Scene& s) {
+        w = &s.Create("w").Add<Waiter>();
+        w->log = &log;
+    });
+    engine.LoadSceneNow("S");
+    w->StartRoutine(w->Frames());
+    w->StartRoutine(w->Second());
+    EXPECT_EQ(log, (std::vector<std::string>{"before"}));  // first segment ran inside the call
+    engine.time.timeScale = 0;
+    Frames(120);
+    EXPECT_EQ(w->ends, 120);
+    EXPECT_EQ(w->seconds, 0);
+    EXPECT_FLOAT_EQ(engine.time.deltaTime, 0.0f);
+    EXPECT_FLOAT_EQ(engine.time.unscaledDeltaTime, 1.0f / 60.0f);
+    engine.time.timeScale = 1;
+    int frames = 0;
+    while (w->seconds == 0 && frames < 100) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_GE(frames, 60);
+    EXPECT_LE(frames, 61);  // float sums of 1/60 may need one more frame
+}
+
+TEST_F(EngineTest, OneFramesScaledTimeIsCappedAtAThird) {
+    engine.RegisterScene("S", [](Scene&) {});
+    engine.LoadSceneNow("S");
+    Frames(1, 5.0f);
+    EXPECT_FLOAT_EQ(engine.time.deltaTime, 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(engine.time.unscaledDeltaTime, 5.0f);
+    engine.time.timeScale = 0.5f;
+    Frames(1, 5.0f);
+    EXPECT_FLOAT_EQ(engine.time.deltaTime, 1.0f / 6.0f);
+}
+
+TEST_F(EngineTest, LoadAtOnceSwitchesThisFrameBackgroundKeepsOldSceneOneMoreFrame) {
+    engine.RegisterScene("A", [](Scene&) {});
+    engine.RegisterScene("B", [](Scene&) {});
+    engine.LoadSceneNow("A");
+    engine.LoadScene("B");
+    Frames(1);
+    EXPECT_EQ(engine.ActiveSceneName(), "B");
+    engine.LoadSceneAsync("A");
+    Frames(1);
+    EXPECT_EQ(engine.ActiveSceneName(), "B");
+    Frames(1);
+    EXPECT_EQ(engine.ActiveSceneName(), "A");
+    engine.time.timeScale = 0;
+    engine.LoadScene("B");
+    Frames(1);
+    EXPECT_EQ(engine.time.timeScale, 0.0f);  // the time scale survives scene loads
+}
+
+TEST_F(EngineTest, RoutinesEndWithTheirSceneAndTheirOwner) {
+    Waiter* w = nullptr;
+    engine.RegisterScene("S", [&](Scene& s) {
+        w = &s.Create("w").Add<Waiter>();
+        w->log = &log;
+    });
+    engine.RegisterScene("Other", [](Scene&) {});
+    Scene& s = engine.LoadSceneNow("S");
+    w->StartRoutine(w->Second());
+    s.Destroy(&w->gameObject());
+    Frames(120);
+    EXPECT_EQ(log, (std::vector<std::string>{"before"}));
+    engine.LoadSceneNow("S");
+    w->StartRoutine(w->Second());
+    engine.LoadScene("Other");
+    Frames(120);  // the routine's frame is gone with the scene; nothing resumes it
+    EXPECT_EQ(log, (std::vector<std::string>{"before", "before"}));
+}
+
+TEST_F(EngineTest, InputPressedLastsOneFrameHeldLasts) {
+    engine.RegisterScene("S", [](Scene&) {});
+    engine.LoadSceneNow("S");
+    engine.input.KeyEvent(Key::G, true);
+    Frames(1);
+    EXPECT_TRUE(engine.input.GetKeyDown(Key::G));
+    EXPECT_TRUE(engine.input.GetKey(Key::G));
+    Frames(1);
+    EXPECT_FALSE(engine.input.GetKeyDown(Key::G));
+    EXPECT_TRUE(engine.input.GetKey(Key::G));
+    // Down and up between two frames still counts as pressed once.
+    engine.input.PointerEvent(true, {1, 1});
+    engine.input.PointerEvent(false, {1, 1});
+    Frames(1);
+    EXPECT_TRUE(engine.input.GetPointerDown());
+    EXPECT_FALSE(engine.input.GetPointer());
+}
+
+TEST_F(EngineTest, RaycastFindsTheNearestColliderAndIgnoresTheIgnoreLayer) {
+    engine.RegisterScene("S", [](Scene& s) {
+        GameObject& near = s.Create("near");
+        near.localPosition = {0, -1, 0};
+        near.Add<Collider2D>().layer = Collider2D::kIgnoreRaycastLayer;
+        GameObject& far = s.Create("far");
+        far.localPosition = {0, -2, 0};
+        far.Add<Collider2D>();
+    });
+    Scene& s = engine.LoadSceneNow("S");
+    EXPECT_FALSE(s.Raycast({0, 0}, Vec2::Down(), 1.0f));  // the far block ends 1.51 away
+    RaycastHit hit = s.Raycast({0, 0}, Vec2::Down(), 2.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.object->name, "far");
+}
+
+}  // namespace
+}  // namespace sd
