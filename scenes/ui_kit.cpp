@@ -1,0 +1,80 @@
+#include "scenes/ui_kit.h"
+
+namespace sd::ui {
+
+namespace {
+Sprite Art(Scene& s, std::string_view name) {
+    return {s.engine().images.Find(name)};
+}
+}  // namespace
+
+GameObject& Root(Scene& s, std::string_view name, int order) {
+    GameObject& o = s.Create(name);
+    auto& r = o.Add<UiRect>();
+    r.size = {kCanvasW, kCanvasH};
+    r.pivot = {0, 0};
+    r.order = order;
+    return o;
+}
+
+GameObject& Panel(Scene& s, GameObject& parent, std::string_view name, Vec2 center, Vec2 size,
+                  std::string_view art, bool blocks) {
+    GameObject& o = s.Create(name, &parent);
+    o.SetPosition({center.x, center.y, 0});
+    auto& r = o.Add<UiRect>();
+    r.size = size;
+    r.blocksPointer = blocks;
+    auto& img = o.Add<UiImage>();
+    img.sprite = Art(s, art);
+    img.sliced = true;
+    return o;
+}
+
+UiText& Text(Scene& s, GameObject& parent, std::string_view name, Vec2 center, Vec2 size,
+             std::string_view text, float fontSize, Color color, TextAlign align) {
+    GameObject& o = s.Create(name, &parent);
+    o.SetPosition({center.x, center.y, 0});
+    o.Add<UiRect>().size = size;
+    auto& t = o.Add<UiText>();
+    t.SetText(text);
+    t.fontSize = fontSize;
+    t.color = color;
+    t.align = align;
+    return t;
+}
+
+UiButton& Button(Scene& s, GameObject& parent, std::string_view buttonName, Vec2 center, Vec2 size,
+                 std::string_view label, std::function<void()> onClick, float fontSize) {
+    GameObject& o = s.Create(buttonName, &parent);
+    o.SetPosition({center.x, center.y, 0});
+    o.Add<UiRect>().size = size;
+    auto& img = o.Add<UiImage>();
+    img.sprite = Art(s, "ui/button");
+    img.sliced = true;
+    auto& b = o.Add<UiButton>();
+    b.buttonName = std::string(buttonName);
+    b.normal = img.sprite;
+    b.pressedSprite = Art(s, "ui/button_pressed");
+    b.disabledSprite = Art(s, "ui/button_disabled");
+    b.onClick = std::move(onClick);
+    if (!label.empty()) {
+        auto& t = o.Add<UiText>();
+        t.SetText(label);
+        t.fontSize = fontSize;
+        t.bold = true;
+    }
+    return b;
+}
+
+UiImage& Image(Scene& s, GameObject& parent, std::string_view name, Vec2 center, Vec2 size,
+               std::string_view art, Color tint) {
+    GameObject& o = s.Create(name, &parent);
+    o.SetPosition({center.x, center.y, 0});
+    o.Add<UiRect>().size = size;
+    auto& img = o.Add<UiImage>();
+    img.sprite = Art(s, art);
+    img.color = tint;
+    return img;
+}
+
+}  // namespace sd::ui

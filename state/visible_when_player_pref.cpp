@@ -1,0 +1,18 @@
+#include "state/visible_when_player_pref.h"
+
+namespace sd {
+
+void VisibleWhenPlayerPref::OnCreate() {
+    if (Eng().prefs.GetString("Mode") == "time") playerPref = "TIME" + playerPref;
+    img = gameObject().Get<UiImage>();
+    text = gameObject().Get<UiText>();
+    Apply();
+}
+
+void VisibleWhenPlayerPref::Apply() {
+    bool on = Eng().prefs.GetInt(playerPref) == 1;
+    if (img) img->enabled = on;
+    if (text) text->enabled = on;
+}
+
+}  // namespace sd
