@@ -1,6 +1,46 @@
-// Being written.
+// "MainMenu": the title over a short generated sea floor, the two start buttons and the reset.
 #include "scenes/game_scene.h"
+#include "scenes/ui_kit.h"
+#include "state/main_menu_script.h"
 
 namespace sd {
-void BuildMainMenuScene(Scene&) {}
+
+void BuildMainMenuScene(Scene& s) {
+    GameObject& camObj = s.Create("Main Camera");
+    auto& cam = camObj.Add<Camera>();
+    camObj.localPosition = {0, -6.5f, -10};
+    (void)cam;
+    BuildMenuBackdrop(s);
+
+    GameObject& root = ui::Root(s, "MainMenuLayer", 0);
+    auto& menu = root.Add<MainMenuScript>();
+    ui::Image(s, root, "Title", {360, 230}, {640, 192}, "ui/title");
+    ui::Panel(s, root, "ButtonsPanel", {360, 740}, {560, 420}, "ui/panel_dark", false);
+    ui::Button(
+        s, root, "Story", {360, 620}, {440, 110}, "Story", [&menu] { menu.StartStory(); }, 48);
+    UiButton& ta = ui::Button(
+        s, root, "TimeAttack", {360, 770}, {440, 110}, "Time Attack",
+        [&menu] { menu.StartTimeAttack(); }, 48);
+    menu.timeAttackButton = &ta.gameObject();
+    menu.timeAttackText = &ui::Text(s, root, "BestTime", {360, 870}, {520, 60}, "", 36);
+    ui::Button(
+        s, root, "DeleteProgress", {360, 1170}, {360, 80}, "Reset Progress",
+        [&menu] { menu.AskDeleteProgress(); }, 32);
+
+    // One accidental tap must not wipe every save: ask first.
+    GameObject& confirmRoot = ui::Root(s, "ConfirmLayer", 50);
+    GameObject& confirm = ui::Panel(s, confirmRoot, "ConfirmPanel", {360, 640}, {640, 520});
+    ui::Text(s, confirm, "ConfirmTitle", {360, 470}, {560, 70}, "Reset Progress?", 48);
+    ui::Text(s, confirm, "ConfirmMessage", {360, 580}, {560, 140},
+             "Both saves, the best time and the Moon Coins will be deleted.", 34);
+    ui::Button(
+        s, confirm, "ConfirmDelete", {220, 760}, {240, 100}, "Delete",
+        [&menu] { menu.DeleteProgress(); }, 40);
+    ui::Button(
+        s, confirm, "CancelDelete", {500, 760}, {240, 100}, "Cancel",
+        [&menu] { menu.CancelDeleteProgress(); }, 40);
+    confirm.SetActive(false);
+    menu.confirmPanel = &confirm;
+}
+
 }  // namespace sd
