@@ -11,6 +11,7 @@
 
 #include "cutscene/basic_command.h"
 #include "cutscene/basic_commander_controller.h"
+#include "cutscene/dialog_controller.h"
 #include "platform/render/render.h"
 #include "platform/ui/widgets.h"
 #include "state/main_menu_script.h"
@@ -280,6 +281,13 @@ const WidgetField<WorldMapScript> kWorldMapWidgets[] = {
     {"endingButton", &WorldMapScript::endingButton},
 };
 
+const WidgetField<DialogController> kDialogWidgets[] = {
+    {"dialogPanel", &DialogController::dialogPanel},
+    {"headerBox", &DialogController::headerBox},
+    {"header", &DialogController::header},
+    {"dialog", &DialogController::dialog},
+};
+
 const WidgetField<PauseMenu> kPauseWidgets[] = {
     {"pausePanel", &PauseMenu::panel},
 };
@@ -359,6 +367,7 @@ void WriteWidgets(Scene& scene, JsonWriter& w) {
     d.Fields(scene, kMainMenuWidgets);
     d.Fields(scene, kWorldMapWidgets);
     d.Fields(scene, kPauseWidgets);
+    d.Fields(scene, kDialogWidgets);
     // Flag-driven pictures and texts, one per flag.
     std::vector<VisibleWhenPlayerPref*> flags;
     FindAllLive(scene, flags);
@@ -431,11 +440,22 @@ void WriteCommander(Scene& scene, JsonWriter& w) {
     w.EndObject();
 }
 
+void WriteDialog(Scene& scene, JsonWriter& w) {
+    auto* d = FindLive<DialogController>(scene);
+    if (!d) return;
+    w.MemberObject("dialog");
+    w.Member("open", d->isDialogOpen);
+    w.Member("header", d->header ? d->header->text() : std::string());
+    w.Member("text", d->dialog ? d->dialog->text() : std::string());
+    w.EndObject();
+}
+
 void Dump(Scene& scene, JsonWriter& w) {
     if (auto* v = FindOnTag<SubmarineVitals>(scene, "Player")) WriteVitals(*v, w);
     WriteSubmarine(scene, w);
     WriteAlert(scene, w);
     WriteWidgets(scene, w);
+    WriteDialog(scene, w);
     WriteCommander(scene, w);
 }
 
