@@ -5,12 +5,15 @@
 
 namespace sd {
 
+struct TreasureFind;
+
 class StoryCommander : public BasicCommanderController {
-public:
+  public:
     void AddCommands() override;
     Routine AddStartScene();
     Routine AddTutorial();
     Routine AddEndScene();
+    // Called by the ore pickup when the treasure block breaks: plays the current level's find.
     void FindTreasure();
     void FindMap();
     void FindMoon();
@@ -18,6 +21,9 @@ public:
     void FindTriangle();
     void FindBow();
     void FindBox();
+
+  private:
+    void PlayFind(const TreasureFind& find);
 };
 
 }  // namespace sd

@@ -1,0 +1,42 @@
+#include "cutscene/dialog_controller.h"
+
+#include "cutscene/basic_command.h"
+#include "cutscene/characters_controller.h"
+
+namespace sd {
+
+void DialogController::Say(std::string_view headerText, std::string_view dialogText,
+                           TextComand* cmd) {
+    if (!isDialogOpen) OpenDialog();
+    StartRoutine(SayRoutine(std::string(headerText), std::string(dialogText), cmd));
+}
+
+Routine DialogController::SayRoutine(std::string headerText, std::string dialogText,
+                                     TextComand* cmd) {
+    if (characters) characters->HighlightName(headerText);
+    if (!headerText.empty()) {
+        if (headerBox) headerBox->SetActive(true);
+        if (header) header->SetText(headerText);
+    } else if (headerBox) {
+        headerBox->SetActive(false);  // the narrator has no name; the old one stays, unseen
+    }
+    // One more character each frame, counted in frames so it runs at time scale 0 too.
+    for (std::size_t i = 0; i <= dialogText.size(); ++i) {
+        if (dialog) dialog->SetText(std::string_view(dialogText).substr(0, i));
+        co_await EndOfFrame{};
+    }
+    if (cmd) cmd->End();
+}
+
+void DialogController::OpenDialog() {
+    isDialogOpen = true;
+    if (dialogPanel) dialogPanel->SetActive(true);
+}
+
+void DialogController::CloseDialog() {
+    isDialogOpen = false;
+    if (characters) characters->UnHighlightAll();
+    if (dialogPanel) dialogPanel->SetActive(false);
+}
+
+}  // namespace sd

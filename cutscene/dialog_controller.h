@@ -1,0 +1,37 @@
+// The dialog box: a panel with the line, typed one character per frame, and a name box.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/engine.h"
+#include "platform/ui/widgets.h"
+
+namespace sd {
+
+class CharactersController;
+class TextComand;
+
+class DialogController : public Behaviour {
+  public:
+    DialogController() { stepsEachFrame = false; }
+
+    GameObject* dialogPanel = nullptr;  // shown while open
+    GameObject* headerBox = nullptr;    // holds the speaker's name, inside the panel
+    UiText* header = nullptr;
+    UiText* dialog = nullptr;
+    bool isDialogOpen = false;
+    CharactersController* characters = nullptr;
+
+    void OnCreate() override { CloseDialog(); }
+
+    // Opens the box if needed and starts typing the line; `cmd` is marked done once the
+    // whole line is shown.
+    void Say(std::string_view headerText, std::string_view dialogText, TextComand* cmd);
+    // By value: the routine outlives the caller's strings.
+    Routine SayRoutine(std::string headerText, std::string dialogText, TextComand* cmd);
+    void OpenDialog();
+    void CloseDialog();
+};
+
+}  // namespace sd
