@@ -1,6 +1,33 @@
-// Being written.
+// The story's part of "Game": the commander (tag "Commander") that plays the tutorial and the
+// treasure finds, with its dialog box and character stage.
+#include "cutscene/characters_controller.h"
+#include "cutscene/dialog_controller.h"
+#include "cutscene/game_controller.h"
+#include "scenes/cutscene_ui.h"
 #include "scenes/game_scene.h"
+#include "story/story_commander.h"
 
 namespace sd {
-void BuildGameStory(Scene&, GameSceneParts&) {}
+
+void BuildGameStory(Scene& scene, GameSceneParts& parts) {
+    // No background: the sea shows through. The box sits over the middle of the play view,
+    // clear of the on-screen controls at the bottom, with the find's picture above it.
+    CutsceneLayout layout;
+    layout.stageY = 440;
+    layout.dialogY = 820;
+    layout.dialogHeight = 300;
+    CutsceneUi ui = BuildCutsceneUi(scene, layout);
+
+    GameObject& o = scene.Create("Commander");
+    o.SetTag("Commander");
+    auto& game = o.Add<GameController>();
+    auto& sceneControl = o.Add<SceneController>();
+    auto& commander = o.Add<StoryCommander>();
+    commander.dialog = ui.dialog;
+    commander.character = ui.stage;
+    commander.scene = &sceneControl;
+    commander.game = &game;
+    parts.commander = &commander;
+}
+
 }  // namespace sd

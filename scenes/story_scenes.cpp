@@ -1,9 +1,156 @@
-// Being written.
+// The cutscene scenes ("StoryStart", "StoryEnd", the demonstration "Sample") and the pictures
+// they show.
+#include <string>
+
+#include "cutscene/background_controller.h"
+#include "cutscene/characters_controller.h"
+#include "cutscene/dialog_controller.h"
+#include "cutscene/game_controller.h"
+#include "scenes/cutscene_ui.h"
 #include "scenes/game_scene.h"
+#include "scenes/ui_kit.h"
+#include "story/sample_scene_commander.h"
+#include "story/story_commander.h"
 
 namespace sd {
-void BuildStoryStartScene(Scene&) {}
-void BuildStoryEndScene(Scene&) {}
-void BuildSampleScene(Scene&) {}
-void RegisterCutsceneResources(Engine&) {}
+
+namespace {
+
+// A picture template: its size on the canvas and its height from the stage's middle line.
+// The runes stand on an upper row and the box below them, so the five of the ending can stand
+// side by side without covering one another.
+struct PictureTemplate {
+    const char* name;
+    float size;
+    float y;
+    bool alwaysOnFocus;
+};
+
+constexpr PictureTemplate kPictures[] = {
+    {"Map", 320, 0, false},
+    {"MoonRune", 136, -130, false},
+    {"StarRune", 136, -130, false},
+    {"TriangleRune", 136, -130, false},
+    {"BowRune", 136, -130, false},
+    {"Box", 200, 110, false},
+    {"BoxWithRunes", 240, 110, false},
+    {"BoxOpen", 240, 110, false},
+    {"Loading", 256, 0, true},  // the loading card is not a speaker; never dim it
+    {"Person 1", 300, 0, false},
+    {"Person 2", 300, 0, false},
+};
+
+constexpr const char* kBackgrounds[] = {"Newspaper", "Book", "Paper2", "Night"};
+
+GameObject& MakePicture(Scene& s, const PictureTemplate& p) {
+    GameObject& o = s.Create(p.name);
+    o.localPosition = {0, p.y, 0};
+    o.Add<UiRect>().size = {p.size, p.size};
+    auto& img = o.Add<UiImage>();
+    img.sprite = Sprite{s.engine().images.Find(std::string("char/") + p.name)};
+    img.color.a = 0;  // the fade-in starts a frame later; do not flash at full strength first
+    auto& c = o.Add<SingleCharacterController>();
+    c.characterName = p.name;
+    c.alwaysOnFocus = p.alwaysOnFocus;
+    c.emotions = {"neutral"};
+    c.sprites = {img.sprite};
+    return o;
+}
+
+// The commander's object, with the two services its commands call.
+template <class Commander>
+Commander& MakeCommander(Scene& s, const CutsceneUi& ui) {
+    GameObject& o = s.Create("Commander");
+    o.SetTag("Commander");
+    auto& game = o.Add<GameController>();
+    auto& sceneControl = o.Add<SceneController>();
+    auto& c = o.Add<Commander>();
+    c.dialog = ui.dialog;
+    c.background = ui.background;
+    c.character = ui.stage;
+    c.scene = &sceneControl;
+    c.game = &game;
+    return c;
+}
+
+}  // namespace
+
+CutsceneUi BuildCutsceneUi(Scene& s, const CutsceneLayout& layout) {
+    CutsceneUi ui;
+    GameObject& root = ui::Root(s, "Cutscene", 30);  // lets taps through to what lies beneath
+    ui.root = &root;
+
+    if (layout.firstBackground) {
+        UiImage& bg = ui::Image(s, root, "Background", {kCanvasW / 2, kCanvasH / 2},
+                                {kCanvasW, kCanvasH}, "");
+        bg.sprite =
+            Sprite{s.engine().resources.FindImage(std::string("BG/") + layout.firstBackground)};
+        auto& back = root.Add<BackgroundController>();
+        back.BG = &bg;
+        ui.background = &back;
+    }
+
+    // The stage's rectangle is never drawn; its width only scales the pictures' X, of which a
+    // unit is width / 256 canvas pixels. At 20480 px the scripts' X of -3..3 spans 120..600 px,
+    // the width of the screen, and one unit (80 px) keeps neighbouring runes apart.
+    GameObject& stage = s.Create("Stage", &root);
+    stage.SetPosition({kCanvasW / 2, layout.stageY, 0});
+    stage.Add<UiRect>().size = {layout.stageWidth, 400};
+    ui.stage = &stage.Add<CharactersController>();
+
+    // The dialog box: the line in a wide panel, the speaker's name in a tab over its left
+    // corner. The panel keeps taps off any button it covers.
+    const float w = kCanvasW - 40, h = layout.dialogHeight;
+    const float top = layout.dialogY - h / 2, left = kCanvasW / 2 - w / 2;
+    GameObject& panel =
+        ui::Panel(s, root, "DialogPanel", {kCanvasW / 2, layout.dialogY}, {w, h}, "ui/panel_dark");
+    UiText& line = ui::Text(s, panel, "DialogText", {kCanvasW / 2, layout.dialogY + 14},
+                            {w - 56, h - 76}, "", 36, Color::White(), TextAlign::Left);
+    line.wrap = true;
+    GameObject& nameBox =
+        ui::Panel(s, panel, "HeaderBox", {left + 150, top - 10}, {260, 72}, "ui/panel", false);
+    UiText& name = ui::Text(s, nameBox, "Header", {left + 150, top - 10}, {236, 60}, "", 36,
+                            Color::Hex(0xffe08a));
+    name.bold = true;
+
+    auto& dialog = root.Add<DialogController>();
+    dialog.dialogPanel = &panel;
+    dialog.headerBox = &nameBox;
+    dialog.header = &name;
+    dialog.dialog = &line;
+    dialog.characters = ui.stage;
+    ui.dialog = &dialog;
+    return ui;
+}
+
+void BuildStoryStartScene(Scene& scene) {
+    CutsceneLayout layout;
+    layout.firstBackground = "Newspaper";  // the opening starts with the newspaper story
+    MakeCommander<StoryCommander>(scene, BuildCutsceneUi(scene, layout));
+}
+
+void BuildStoryEndScene(Scene& scene) {
+    CutsceneLayout layout;
+    layout.firstBackground = "Night";
+    MakeCommander<StoryCommander>(scene, BuildCutsceneUi(scene, layout));
+}
+
+void BuildSampleScene(Scene& scene) {
+    CutsceneLayout layout;
+    layout.firstBackground = "Night";
+    layout.stageWidth = 46080;  // one unit = 180 px: the two people at +-1 stand apart
+    MakeCommander<SampleSceneCommander>(scene, BuildCutsceneUi(scene, layout));
+}
+
+void RegisterCutsceneResources(Engine& engine) {
+    for (const char* name : kBackgrounds) {
+        std::string path = std::string("BG/") + name;
+        ImageId id = engine.images.Find(path);
+        if (id >= 0) engine.resources.AddImage(path, id);
+    }
+    for (const PictureTemplate& p : kPictures)
+        engine.resources.AddTemplate(std::string("CharacterObjects/") + p.name,
+                                     [&p](Scene& s) -> GameObject& { return MakePicture(s, p); });
+}
+
 }  // namespace sd
