@@ -26,6 +26,15 @@ void Raise(SubmarineVitals& v, const UpgradeRow& row) {
 
 }  // namespace catalogue
 
+namespace {
+int CostAt(const SubmarineVitals& v, cat::Index i, int lv) {
+    return cat::Cost(cat::kUpgrades[std::size_t(i)], lv, v.copterUpgrade);
+}
+std::string NameAt(cat::Index i, int lv) {
+    return std::string(cat::LevelName(cat::kUpgrades[std::size_t(i)], lv));
+}
+}  // namespace
+
 int SubmarineVitals::CostUpgrade(std::string_view upgrade) const {
     if (const cat::SupplyRow* s = cat::FindSupply(upgrade)) return this->*s->cost;
     if (const cat::UpgradeRow* u = cat::FindUpgrade(upgrade))
@@ -40,59 +49,59 @@ std::string SubmarineVitals::NameUpgrade(std::string_view upgrade, int add) cons
 }
 
 int SubmarineVitals::CostDrill(int lv) const {
-    return cat::Cost(cat::kUpgrades[cat::kDrill], lv, copterUpgrade);
+    return CostAt(*this, cat::kDrill, lv);
 }
 int SubmarineVitals::CostHull(int lv) const {
-    return cat::Cost(cat::kUpgrades[cat::kHull], lv, copterUpgrade);
+    return CostAt(*this, cat::kHull, lv);
 }
 int SubmarineVitals::CostOxygen(int lv) const {
-    return cat::Cost(cat::kUpgrades[cat::kOxygen], lv, copterUpgrade);
+    return CostAt(*this, cat::kOxygen, lv);
 }
 int SubmarineVitals::CostCargo(int lv) const {
-    return cat::Cost(cat::kUpgrades[cat::kCargo], lv, copterUpgrade);
+    return CostAt(*this, cat::kCargo, lv);
 }
 int SubmarineVitals::CostEngine(int lv) const {
-    return cat::Cost(cat::kUpgrades[cat::kEngine], lv, copterUpgrade);
+    return CostAt(*this, cat::kEngine, lv);
 }
 int SubmarineVitals::CostCopter(int lv) const {
-    return cat::Cost(cat::kUpgrades[cat::kCopter], lv, copterUpgrade);
+    return CostAt(*this, cat::kCopter, lv);
 }
 int SubmarineVitals::CostVehicle(int lv) const {
-    return cat::Cost(cat::kUpgrades[cat::kVehicle], lv, copterUpgrade);
+    return CostAt(*this, cat::kVehicle, lv);
 }
 int SubmarineVitals::CostCapacity(int lv) const {
-    return cat::Cost(cat::kUpgrades[cat::kCapacity], lv, copterUpgrade);
+    return CostAt(*this, cat::kCapacity, lv);
 }
 int SubmarineVitals::CostFood(int lv) const {
-    return cat::Cost(cat::kUpgrades[cat::kFood], lv, copterUpgrade);
+    return CostAt(*this, cat::kFood, lv);
 }
 
 std::string SubmarineVitals::LevelNameDrill(int lv) const {
-    return std::string(cat::LevelName(cat::kUpgrades[cat::kDrill], lv));
+    return NameAt(cat::kDrill, lv);
 }
 std::string SubmarineVitals::LevelNameHull(int lv) const {
-    return std::string(cat::LevelName(cat::kUpgrades[cat::kHull], lv));
+    return NameAt(cat::kHull, lv);
 }
 std::string SubmarineVitals::LevelNameOxygen(int lv) const {
-    return std::string(cat::LevelName(cat::kUpgrades[cat::kOxygen], lv));
+    return NameAt(cat::kOxygen, lv);
 }
 std::string SubmarineVitals::LevelNameCargo(int lv) const {
-    return std::string(cat::LevelName(cat::kUpgrades[cat::kCargo], lv));
+    return NameAt(cat::kCargo, lv);
 }
 std::string SubmarineVitals::LevelNameEngine(int lv) const {
-    return std::string(cat::LevelName(cat::kUpgrades[cat::kEngine], lv));
+    return NameAt(cat::kEngine, lv);
 }
 std::string SubmarineVitals::LevelNameCopter(int lv) const {
-    return std::string(cat::LevelName(cat::kUpgrades[cat::kCopter], lv));
+    return NameAt(cat::kCopter, lv);
 }
 std::string SubmarineVitals::LevelNameVehicle(int lv) const {
-    return std::string(cat::LevelName(cat::kUpgrades[cat::kVehicle], lv));
+    return NameAt(cat::kVehicle, lv);
 }
 std::string SubmarineVitals::LevelNameCapacity(int lv) const {
-    return std::string(cat::LevelName(cat::kUpgrades[cat::kCapacity], lv));
+    return NameAt(cat::kCapacity, lv);
 }
 std::string SubmarineVitals::LevelNameFood(int lv) const {
-    return std::string(cat::LevelName(cat::kUpgrades[cat::kFood], lv));
+    return NameAt(cat::kFood, lv);
 }
 
 // Direct upgrades: the delivery's effect of one level, free and unchecked.
