@@ -1,5 +1,6 @@
 #include "scenes/driver_hooks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -9,16 +10,23 @@
 #include <variant>
 #include <vector>
 
+#include "cutscene/background_controller.h"
 #include "cutscene/basic_command.h"
 #include "cutscene/basic_commander_controller.h"
+#include "cutscene/characters_controller.h"
 #include "cutscene/dialog_controller.h"
+#include "mining/ore_script.h"
 #include "platform/render/render.h"
 #include "platform/ui/widgets.h"
 #include "state/main_menu_script.h"
 #include "state/submarine_vitals.h"
 #include "state/visible_when_player_pref.h"
 #include "state/world_map_script.h"
+#include "submarine/bomb_script.h"
+#include "submarine/joystick_script.h"
+#include "submarine/submarine_movement.h"
 #include "vitals/alert_script.h"
+#include "world/terrain_generator.h"
 
 namespace sd {
 
@@ -27,33 +35,68 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Finding things
 
-template <class T>
-T* FindLive(Scene& scene) {
-    for (GameObject* o : scene.objects()) {
-        if (!o || o->destroyed()) continue;
-        if (T* t = o->Get<T>()) return t;
-    }
-    return nullptr;
-}
-
-template <class T>
-void FindAllLive(Scene& scene, std::vector<T*>& out) {
-    for (GameObject* o : scene.objects()) {
-        if (!o || o->destroyed()) continue;
-        if (T* t = o->Get<T>()) out.push_back(t);
-    }
-}
-
-// The record may sit on a hidden submarine (while it explodes, say): fall back to a scan.
-template <class T>
-T* FindOnTag(Scene& scene, std::string_view tag) {
-    if (GameObject* o = scene.FindWithTag(tag))
-        if (T* t = o->Get<T>()) return t;
-    return FindLive<T>(scene);
-}
-
 bool Alive(const GameObject* o) {
     return o && !o->destroyed() && o->ActiveInHierarchy();
+}
+
+bool IsBlockTag(const std::string& tag) {
+    return tag == "Drillable" || tag == "Ground";
+}
+
+// What the dump reads, found in one pass over the scene. The blocks (the generator's children
+// and anything tagged as a block) are thousands and hold none of it, so they are skipped.
+struct Found {
+    SubmarineVitals* vitals = nullptr;
+    SubmarineMovement* movement = nullptr;
+    JoystickScript* joystick = nullptr;
+    AlertScript* alert = nullptr;
+    TerrainGenerator* terrain = nullptr;
+    MainMenuScript* mainMenu = nullptr;
+    WorldMapScript* worldMap = nullptr;
+    PauseMenu* pause = nullptr;
+    DialogController* dialog = nullptr;
+    CharactersController* characters = nullptr;
+    BackgroundController* background = nullptr;
+    BasicCommanderController* commander = nullptr;
+    std::vector<VisibleWhenPlayerPref*> flags;
+    int bombs = 0;
+};
+
+template <class T>
+void Take(Component* c, T*& slot) {
+    if (!slot)
+        if (auto* t = dynamic_cast<T*>(c)) slot = t;
+}
+
+Found Scan(Scene& scene) {
+    Found f;
+    // The tagged ones first: the record on the submarine, the alert box, the generator.
+    if (GameObject* o = scene.FindWithTag("Player")) f.vitals = o->Get<SubmarineVitals>();
+    if (GameObject* o = scene.FindWithTag("Alert")) f.alert = o->Get<AlertScript>();
+    if (GameObject* o = scene.FindWithTag("Generator")) f.terrain = o->Get<TerrainGenerator>();
+    const GameObject* generator = f.terrain ? &f.terrain->gameObject() : nullptr;
+    for (GameObject* o : scene.objects()) {
+        if (!o || o->destroyed()) continue;
+        if (generator && o->parent() == generator) continue;
+        if (IsBlockTag(o->tag())) continue;
+        for (Component* c : o->components()) {
+            Take(c, f.vitals);  // a hidden submarine is not found by its tag
+            Take(c, f.movement);
+            Take(c, f.joystick);
+            Take(c, f.alert);
+            Take(c, f.terrain);
+            Take(c, f.mainMenu);
+            Take(c, f.worldMap);
+            Take(c, f.pause);
+            Take(c, f.dialog);
+            Take(c, f.characters);
+            Take(c, f.background);
+            Take(c, f.commander);
+            if (auto* v = dynamic_cast<VisibleWhenPlayerPref*>(c)) f.flags.push_back(v);
+            if (dynamic_cast<BombScript*>(c)) ++f.bombs;
+        }
+    }
+    return f;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,6 +331,10 @@ const WidgetField<DialogController> kDialogWidgets[] = {
     {"dialog", &DialogController::dialog},
 };
 
+const WidgetField<BackgroundController> kBackgroundWidgets[] = {
+    {"BG", &BackgroundController::BG},
+};
+
 const WidgetField<PauseMenu> kPauseWidgets[] = {
     {"pausePanel", &PauseMenu::panel},
 };
@@ -347,8 +394,7 @@ class WidgetDump {
     }
 
     template <class B, std::size_t N>
-    void Fields(Scene& scene, const WidgetField<B> (&table)[N]) {
-        B* b = FindLive<B>(scene);
+    void Fields(const B* b, const WidgetField<B> (&table)[N]) {
         if (!b) return;
         for (const WidgetField<B>& f : table)
             std::visit([&](auto member) { Put(f.key, WidgetRef(b->*member)); }, f.field);
@@ -359,23 +405,22 @@ class WidgetDump {
     std::set<std::string> written_;
 };
 
-void WriteWidgets(Scene& scene, JsonWriter& w) {
+void WriteWidgets(Scene& scene, const Found& f, JsonWriter& w) {
     w.MemberObject("widgets");
     WidgetDump d(w);
-    d.Fields(scene, kVitalsWidgets);
-    d.Fields(scene, kAlertWidgets);
-    d.Fields(scene, kMainMenuWidgets);
-    d.Fields(scene, kWorldMapWidgets);
-    d.Fields(scene, kPauseWidgets);
-    d.Fields(scene, kDialogWidgets);
+    d.Fields(f.vitals, kVitalsWidgets);
+    d.Fields(f.alert, kAlertWidgets);
+    d.Fields(f.mainMenu, kMainMenuWidgets);
+    d.Fields(f.worldMap, kWorldMapWidgets);
+    d.Fields(f.pause, kPauseWidgets);
+    d.Fields(f.dialog, kDialogWidgets);
+    d.Fields(f.background, kBackgroundWidgets);
     // Flag-driven pictures and texts, one per flag.
-    std::vector<VisibleWhenPlayerPref*> flags;
-    FindAllLive(scene, flags);
-    for (VisibleWhenPlayerPref* f : flags) {
-        if (f->text)
-            d.Put("flag:" + f->playerPref, WidgetRef(f->text));
-        else if (f->img)
-            d.Put("flag:" + f->playerPref, WidgetRef(f->img));
+    for (VisibleWhenPlayerPref* v : f.flags) {
+        if (v->text)
+            d.Put("flag:" + v->playerPref, WidgetRef(v->text));
+        else if (v->img)
+            d.Put("flag:" + v->playerPref, WidgetRef(v->img));
     }
     // The named buttons, by their stable names.
     for (Component* c : scene.Registered(Reg::Button)) {
@@ -388,22 +433,40 @@ void WriteWidgets(Scene& scene, JsonWriter& w) {
 // ---------------------------------------------------------------------------------------------
 // The other members
 
-void WriteSubmarine(Scene& scene, JsonWriter& w) {
-    GameObject* player = scene.FindWithTag("Player");
-    if (!player) {
-        auto* v = FindLive<SubmarineVitals>(scene);
-        player = v ? &v->gameObject() : nullptr;
-    }
+GameObject* Submarine(const Found& f) {
+    if (f.vitals) return &f.vitals->gameObject();
+    if (f.movement) return &f.movement->gameObject();
+    return nullptr;
+}
+
+void WriteSubmarine(const Found& f, JsonWriter& w) {
+    GameObject* player = Submarine(f);
     if (!player) return;
     w.MemberObject("submarine");
     Vec3 p = player->Position();
     w.Member("x", p.x);
     w.Member("y", p.y);
+    if (const SubmarineMovement* m = f.movement) {
+        w.Member("targetX", m->positionToBe.x);
+        w.Member("targetY", m->positionToBe.y);
+        w.Member("speed", m->speed);
+        w.Member("drilling", m->Drilling());
+        w.Member("atRest", m->AtRest());
+    }
+    if (const JoystickScript* j = f.joystick) {
+        w.MemberObject("joystick");
+        w.Member("left", j->left);
+        w.Member("right", j->right);
+        w.Member("up", j->up);
+        w.Member("down", j->down);
+        w.EndObject();
+    }
+    w.Member("bombs", f.bombs);
     w.EndObject();
 }
 
-void WriteAlert(Scene& scene, JsonWriter& w) {
-    auto* a = FindOnTag<AlertScript>(scene, "Alert");
+void WriteAlert(const Found& f, JsonWriter& w) {
+    const AlertScript* a = f.alert;
     if (!a) return;
     w.MemberObject("alert");
     w.Member("shown", Alive(a->alert));
@@ -411,6 +474,36 @@ void WriteAlert(Scene& scene, JsonWriter& w) {
     w.Member("message", a->messageText ? a->messageText->text() : std::string());
     w.Member("size", a->lastSize);
     w.EndObject();
+}
+
+void WriteDialog(const Found& f, JsonWriter& w) {
+    const DialogController* d = f.dialog;
+    if (!d) return;
+    w.MemberObject("dialog");
+    w.Member("open", d->isDialogOpen);
+    w.Member("header", d->header ? d->header->text() : std::string());
+    w.Member("text", d->dialog ? d->dialog->text() : std::string());
+    w.EndObject();
+}
+
+// The pictures on the stage, in stage order.
+void WriteStage(const Found& f, JsonWriter& w) {
+    if (!f.characters) return;
+    w.Key("stage");
+    w.BeginArray();
+    for (const SingleCharacterController* c : f.characters->FindAllCharacters()) {
+        const GameObject& o = c->gameObject();
+        w.BeginObject();
+        w.Member("name", c->characterName.empty() ? o.name : c->characterName);
+        w.Member("x", o.Position().x);
+        w.Member("alpha", c->sprite ? c->sprite->color.a : 1.0f);
+        // Dimmed pictures are tinted grey; lit ones are drawn in their own colours.
+        w.Member("lit", !c->sprite || c->sprite->color.r > 0.99f);
+        w.Member("emotion", c->emotion);
+        w.Member("flip", o.Mirrored());
+        w.EndObject();
+    }
+    w.EndArray();
 }
 
 const char* CommandTypeName(CommandType t) {
@@ -423,49 +516,155 @@ const char* CommandTypeName(CommandType t) {
     return i < std::size(kNames) ? kNames[i] : "unknown";
 }
 
-void WriteCommander(Scene& scene, JsonWriter& w) {
-    auto* c = FindLive<BasicCommanderController>(scene);
+void WriteCommander(const Found& f, JsonWriter& w) {
+    const BasicCommanderController* c = f.commander;
     if (!c) return;
     w.MemberObject("commander");
-    std::size_t count = c->commands ? c->commands->size() : 0;
     w.Member("index", c->commandIndex);
-    w.Member("count", count);
-    if (c->commandIndex >= 0 && std::size_t(c->commandIndex) < count) {
-        const BasicCommand* cmd = (*c->commands)[std::size_t(c->commandIndex)].get();
-        if (cmd) {
-            w.Member("type", CommandTypeName(cmd->type));
-            w.Member("done", cmd->isDone);
-        }
+    w.Member("count", c->commands ? c->commands->size() : std::size_t(0));
+    if (const BasicCommand* cmd = c->Current()) {
+        w.Member("type", CommandTypeName(cmd->type));
+        w.Member("done", cmd->isDone);
     }
     w.EndObject();
 }
 
-void WriteDialog(Scene& scene, JsonWriter& w) {
-    auto* d = FindLive<DialogController>(scene);
-    if (!d) return;
-    w.MemberObject("dialog");
-    w.Member("open", d->isDialogOpen);
-    w.Member("header", d->header ? d->header->text() : std::string());
-    w.Member("text", d->dialog ? d->dialog->text() : std::string());
+void WriteTerrain(const Found& f, JsonWriter& w) {
+    const TerrainGenerator* t = f.terrain;
+    if (!t) return;
+    w.MemberObject("terrain");
+    w.Member("level", t->level);
+    w.Member("height", t->height);
+    w.Member("lineChunk", t->lineChunk);
+    w.Member("boulderLine", t->boulderLine);
+    w.Member("halfWidth", t->halfWidth);
     w.EndObject();
 }
 
 void Dump(Scene& scene, JsonWriter& w) {
-    if (auto* v = FindOnTag<SubmarineVitals>(scene, "Player")) WriteVitals(*v, w);
-    WriteSubmarine(scene, w);
-    WriteAlert(scene, w);
-    WriteWidgets(scene, w);
-    WriteDialog(scene, w);
-    WriteCommander(scene, w);
+    Found f = Scan(scene);
+    if (f.vitals) WriteVitals(*f.vitals, w);
+    WriteSubmarine(f, w);
+    WriteAlert(f, w);
+    WriteWidgets(scene, f, w);
+    WriteDialog(f, w);
+    WriteStage(f, w);
+    WriteCommander(f, w);
+    WriteTerrain(f, w);
 }
 
 bool SetField(Scene& scene, std::string_view field, std::string_view value, std::string& err) {
-    auto* v = FindOnTag<SubmarineVitals>(scene, "Player");
-    if (!v) {
+    Found f = Scan(scene);
+    if (!f.vitals) {
         err = "scene " + scene.name() + " has no game state record";
         return false;
     }
-    return SetVitalsField(*v, field, value, err);
+    return SetVitalsField(*f.vitals, field, value, err);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid of cells, and putting the submarine on one
+
+struct OreChar {
+    const char* ore;
+    char c;
+};
+constexpr OreChar kOreChars[] = {
+    {"Treasure", '$'}, {"Iron", 'i'},     {"Copper", 'c'},  {"Silver", 's'},   {"Gold", 'g'},
+    {"Jade", 'j'},     {"Platinum", 'p'}, {"Diamond", 'd'}, {"Titanium", 't'},
+};
+
+char CellChar(const GameObject& o) {
+    if (o.tag() == "Ground") return '@';
+    if (o.tag() == "Drillable") {
+        const OreScript* ore = o.Get<OreScript>();
+        if (!ore || ore->ore.empty()) return '#';
+        for (const OreChar& k : kOreChars)
+            if (ore->ore == k.ore) return k.c;
+        return '?';  // an ore the legend does not know
+    }
+    return o.Get<Collider2D>() ? 'X' : '.';
+}
+
+// The cell an object sits on, as column and row (row r at world y = -r).
+void CellOf(const GameObject& o, int& x, int& r) {
+    Vec3 p = o.Position();
+    x = int(std::lround(std::clamp(p.x, -1e6f, 1e6f)));
+    r = int(std::lround(std::clamp(-p.y, -1e6f, 1e6f)));
+}
+
+// Every solid thing of the level: the generator's children and the blocks placed on their own
+// (the treasure).
+template <class Fn>
+void ForEachBlock(Scene& scene, const TerrainGenerator& t, Fn fn) {
+    for (GameObject* o : t.gameObject().children())
+        if (Alive(o) && (IsBlockTag(o->tag()) || o->Get<Collider2D>())) fn(*o);
+    std::vector<GameObject*> tagged;
+    for (const char* tag : {"Drillable", "Ground"}) {
+        scene.FindAllWithTag(tag, tagged);
+        for (GameObject* o : tagged)
+            if (o->parent() != &t.gameObject()) fn(*o);
+    }
+}
+
+std::string Grid(Scene& scene) {
+    Found f = Scan(scene);
+    const TerrainGenerator* t = f.terrain;
+    if (!t) return {};
+    // The generator's own numbers are small; held anyway so an odd one cannot ask for a
+    // huge text.
+    const int half = std::clamp(t->halfWidth, 0, 1000);
+    const int lastRow = std::clamp(t->height - 2, -1, 100000);
+    const int width = 2 * half + 1;
+    std::vector<std::string> rows(std::size_t(lastRow + 2), std::string(std::size_t(width), '.'));
+    rows[0].assign(std::size_t(width), '~');
+    ForEachBlock(scene, *t, [&](const GameObject& o) {
+        int x, r;
+        CellOf(o, x, r);
+        if (x < -half || x > half || r < 0 || r > lastRow) return;
+        char c = CellChar(o);
+        if (c != '.') rows[std::size_t(r + 1)][std::size_t(x + half)] = c;
+    });
+    std::string out;
+    for (const std::string& row : rows) {
+        out += row;
+        out += '\n';
+    }
+    return out;
+}
+
+bool Place(Scene& scene, int x, int y, std::string& err) {
+    Found f = Scan(scene);
+    GameObject* sub = Submarine(f);
+    if (!sub) {
+        err = "scene " + scene.name() + " has no submarine";
+        return false;
+    }
+    if (const TerrainGenerator* t = f.terrain) {
+        // From the surface row (y 0) down to the last row of the grid.
+        if (x < -t->halfWidth || x > t->halfWidth || y > 0 || y < -(t->height - 2)) {
+            err = "cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                  ") is outside the level: x from " + std::to_string(-t->halfWidth) + " to " +
+                  std::to_string(t->halfWidth) + ", y from 0 down to " +
+                  std::to_string(-(t->height - 2));
+            return false;
+        }
+        std::vector<GameObject*> doomed;
+        ForEachBlock(scene, *t, [&](GameObject& o) {
+            int cx, cr;
+            CellOf(o, cx, cr);
+            if (cx == x && cr == -y && &o != sub) doomed.push_back(&o);
+        });
+        for (GameObject* o : doomed)
+            scene.Destroy(o);
+    }
+    if (SubmarineMovement* m = f.movement) {
+        if (m->Drilling()) m->LoseDrillTarget();
+        m->positionToBe = {float(x), float(y)};
+    }
+    Vec3 p = sub->Position();
+    sub->SetPosition({float(x), float(y), p.z});
+    return true;
 }
 
 }  // namespace
@@ -474,6 +673,8 @@ DriverHooks MakeDriverHooks() {
     DriverHooks h;
     h.dump = Dump;
     h.setField = SetField;
+    h.place = Place;
+    h.grid = Grid;
     return h;
 }
 
