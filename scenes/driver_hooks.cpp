@@ -16,6 +16,7 @@
 #include "cutscene/characters_controller.h"
 #include "cutscene/dialog_controller.h"
 #include "mining/ore_script.h"
+#include "mothership/upgrade_request_block.h"
 #include "platform/render/render.h"
 #include "platform/ui/widgets.h"
 #include "state/main_menu_script.h"
@@ -59,6 +60,7 @@ struct Found {
     BackgroundController* background = nullptr;
     BasicCommanderController* commander = nullptr;
     std::vector<VisibleWhenPlayerPref*> flags;
+    std::vector<UpgradeRequestBlock*> orderCovers;
     int bombs = 0;
 };
 
@@ -93,6 +95,7 @@ Found Scan(Scene& scene) {
             Take(c, f.background);
             Take(c, f.commander);
             if (auto* v = dynamic_cast<VisibleWhenPlayerPref*>(c)) f.flags.push_back(v);
+            if (auto* u = dynamic_cast<UpgradeRequestBlock*>(c)) f.orderCovers.push_back(u);
             if (dynamic_cast<BombScript*>(c)) ++f.bombs;
         }
     }
@@ -422,6 +425,9 @@ void WriteWidgets(Scene& scene, const Found& f, JsonWriter& w) {
         else if (v->img)
             d.Put("flag:" + v->playerPref, WidgetRef(v->img));
     }
+    // The covers over ordered items of the shop, one per buy-list word.
+    for (UpgradeRequestBlock* u : f.orderCovers)
+        if (u->block) d.Put("block:" + u->item, WidgetRef(u->block));
     // The named buttons, by their stable names.
     for (Component* c : scene.Registered(Reg::Button)) {
         auto* b = static_cast<UiButton*>(c);
