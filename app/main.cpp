@@ -1,1 +1,149 @@
-int main() { return 0; }
+// seadig: plays in a window, or runs a script headless.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/engine.h"
+#include "platform/headless/driver.h"
+#include "platform/prefs/memory_prefs.h"
+#include "platform/prefs/sqlite_prefs.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_app.h"
+#include "scenes/driver_hooks.h"
+#include "scenes/game_scene.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: seadig [--store FILE] [--developer-keys] [--debug-log] [--exit-after-first-frame] "
+    "[--seed N] | seadig --headless --script FILE|- [--store FILE] [--seed N]";
+
+struct Options {
+    std::string store;
+    std::string script;
+    bool developerKeys = false;
+    bool debugLog = false;
+    bool exitAfterFirstFrame = false;
+    bool headless = false;
+    bool autoplay = false;
+    bool seeded = false;
+    std::uint64_t seed = 0;
+};
+
+bool ParseSeed(std::string_view s, std::uint64_t& out) {
+    if (s.empty() || s.size() > 20) return false;
+    std::uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        std::uint64_t next = v * 10 + std::uint64_t(c - '0');
+        if (next / 10 != v) return false;
+        v = next;
+    }
+    out = v;
+    return true;
+}
+
+// False on a flag it does not know or one that lacks its value.
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return !out.empty();
+        };
+        if (a == "--store") {
+            if (!value(o.store)) return false;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--seed") {
+            std::string s;
+            if (!value(s) || !ParseSeed(s, o.seed)) return false;
+            o.seeded = true;
+        } else if (a == "--developer-keys") {
+            o.developerKeys = true;
+        } else if (a == "--debug-log") {
+            o.debugLog = true;
+        } else if (a == "--exit-after-first-frame") {
+            o.exitAfterFirstFrame = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<sd::Prefs> OpenStore(const std::string& path, sd::Log& log) {
+    if (path.empty()) return std::make_unique<sd::MemoryPrefs>();
+    return sd::SqlitePrefs::Open(path, &log);
+}
+
+void Configure(sd::Engine& engine, const Options& o) {
+    engine.log.enabled = o.debugLog;
+    engine.developerKeys = o.developerKeys;
+    sd::RegisterGame(engine);
+}
+
+int RunHeadless(const Options& o, sd::Log& log) {
+    std::unique_ptr<sd::Prefs> prefs = OpenStore(o.store, log);
+    sd::NullAudio audio;
+    sd::Engine engine(*prefs, audio, o.seeded ? o.seed : 0x5eed);
+    Configure(engine, o);
+    sd::DriverHooks hooks = sd::MakeDriverHooks();
+    hooks.screenshot = sd::SaveScreenshot;
+    return sd::RunScriptFile(engine, o.script, std::cout, std::cerr, hooks);
+}
+
+int RunWindowed(const Options& o, sd::Log& log) {
+    constexpr const char* kNoDisplay =
+        "seadig: no display; run \"seadig --headless --script FILE\" or use xvfb-run";
+    if (!sd::DisplayNamed()) {
+        std::fprintf(stderr, "%s\n", kNoDisplay);
+        return 2;
+    }
+    sd::SdlApp app;
+    std::string err;
+    if (!app.OpenWindow(err)) {
+        std::fprintf(stderr, "%s (%s)\n", kNoDisplay, err.c_str());
+        return 2;
+    }
+    std::string store = o.store;
+    if (store.empty()) {
+        std::string folder = sd::UserDataFolder();
+        if (!folder.empty())
+            store = folder + "seadig.db";
+        else
+            log.Warn("seadig: no user data folder; progress is kept only for this run");
+    }
+    std::unique_ptr<sd::Prefs> prefs = OpenStore(store, log);
+    sd::Engine engine(*prefs, app.audio(), o.seeded ? o.seed : 0x5eed);
+    Configure(engine, o);
+    engine.LoadSceneNow("MainMenu");
+    return app.Run(engine, o.exitAfterFirstFrame);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o) || (o.headless && o.script.empty() && !o.autoplay)) {
+        std::fprintf(stderr, "%s\n", kUsage);
+        return 2;
+    }
+    if (o.autoplay) {
+        std::fprintf(stderr, "seadig: --autoplay is not available yet\n");
+        return 2;
+    }
+    sd::Log log;
+    log.enabled = o.debugLog;
+    if (!o.script.empty()) return RunHeadless(o, log);
+    return RunWindowed(o, log);
+}

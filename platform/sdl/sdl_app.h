@@ -1,0 +1,46 @@
+// The windowed game: SDL video, a resizable portrait window, audio, events and the frame loop.
+// No SDL header is needed to use it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/draw_list.h"
+
+namespace sd {
+
+// True when a window could be shown: an X11 or Wayland display is named, or SDL is told
+// which video driver to use.
+bool DisplayNamed();
+
+// The per-user data folder for the store ("" when SDL cannot make one).
+std::string UserDataFolder();
+
+class SdlApp {
+  public:
+    SdlApp();
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Starts SDL video and opens the window and its renderer. `software` asks for SDL's
+    // software renderer instead of the default one.
+    bool OpenWindow(std::string& err, bool software = false, int w = 405, int h = 720);
+    // Sound for the engine: silent until Run opens the device (or when there is none).
+    AudioSink& audio();
+    // Plays until the window closes or the game quits; with `exitAfterFirstFrame` presents
+    // one frame and returns. Returns the process exit code.
+    int Run(Engine& engine, bool exitAfterFirstFrame);
+
+    // For benchmarks: renders a list now, waits until it is on the target, and presents it.
+    void RenderNow(const ImageBank& images, const DrawList& list, bool present = true);
+    void RebuildTerrain();
+    std::string RendererName() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sd

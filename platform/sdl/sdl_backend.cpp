@@ -1,1 +1,0 @@
-// SDL backend: being written.

@@ -1,0 +1,919 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sd {
+
+namespace {
+
+constexpr int kArtPx = 16;      // art pixels per world unit
+constexpr int kChunkW = 1024;   // terrain strip width, art pixels
+constexpr int kChunkH = 16;     // terrain strip height: one row of cells
+constexpr int kEvictAge = 120;  // frames a cached texture may go unused
+constexpr std::size_t kMaxCached = 768;
+
+// FNV-1a over the bytes of plain values.
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, std::size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void F(float v) { Bytes(&v, sizeof v); }
+    void I(std::int64_t v) { Bytes(&v, sizeof v); }
+    void C(const Color& c) {
+        F(c.r);
+        F(c.g);
+        F(c.b);
+        F(c.a);
+    }
+    void R(const Rect& r) {
+        F(r.x);
+        F(r.y);
+        F(r.w);
+        F(r.h);
+    }
+    void S(const Sprite& s) {
+        I(s.image);
+        I(s.sx);
+        I(s.sy);
+        I(s.sw);
+        I(s.sh);
+    }
+    void Str(const std::string& s) {
+        I(std::int64_t(s.size()));
+        Bytes(s.data(), s.size());
+    }
+};
+
+std::uint8_t To8(float v) {
+    return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+std::uint32_t Pack(Color c) {
+    return std::uint32_t(To8(c.r)) << 24 | std::uint32_t(To8(c.g)) << 16 |
+           std::uint32_t(To8(c.b)) << 8 | To8(c.a);
+}
+
+bool IsWhite(Color c) {
+    return Pack(c) == 0xffffffffu;
+}
+
+int Round(float v) {
+    return int(std::floor(v + 0.5f));
+}
+
+SDL_Rect Snap(const Rect& r) {
+    int x0 = Round(r.x), y0 = Round(r.y), x1 = Round(r.x + r.w), y1 = Round(r.y + r.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// 0xRRGGBBAA (art) to 0xAARRGGBB (SDL's ARGB8888).
+std::uint32_t ToArgb(std::uint32_t rgba) {
+    return (rgba >> 8) | (rgba << 24);
+}
+
+Color Darker(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+}  // namespace
+
+std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    Hasher h;
+    h.Bytes(&k, sizeof k);
+    return std::size_t(h.h);
+}
+
+std::uint64_t HashDrawList(const DrawList& list) {
+    Hasher h;
+    h.I(list.hasCamera);
+    h.F(list.cameraPos.x);
+    h.F(list.cameraPos.y);
+    h.F(list.orthoSize);
+    h.C(list.clear);
+    h.I(std::int64_t(list.terrainVersion));
+    for (const DrawSprite& s : list.sprites) {
+        h.S(s.sprite);
+        h.R(s.world);
+        h.C(s.color);
+        h.I(s.flipX * 1000003 + s.layer * 7919 + s.order);
+    }
+    for (const DrawWorldText& t : list.texts) {
+        if (t.text) h.Str(*t.text);
+        h.F(t.center.x);
+        h.F(t.center.y);
+        h.F(t.size);
+        h.C(t.color);
+        h.I(t.layer * 7919 + t.order);
+    }
+    h.F(list.lights.ambient);
+    for (const DrawLights::Lamp& l : list.lights.lamps) {
+        h.F(l.pos.x);
+        h.F(l.pos.y);
+        h.F(l.range);
+        h.F(l.intensity);
+    }
+    for (const DrawUi& d : list.ui) {
+        h.I(d.kind * 4 + d.pressed * 2 + d.disabled);
+        h.R(d.rect);
+        if (d.image) {
+            const UiImage& i = *d.image;
+            h.S(i.sprite);
+            h.C(i.color);
+            h.I(int(i.fill) * 2 + i.sliced);
+            h.F(i.fillAmount);
+            h.I(i.sliceBorder);
+            h.F(i.pixelScale);
+        }
+        if (d.text) {
+            const UiText& t = *d.text;
+            h.Str(t.text());
+            h.F(t.fontSize);
+            h.C(t.color);
+            h.I(int(t.align) * 8 + t.wrap * 4 + t.outline * 2 + t.bold);
+        }
+        if (d.slider) {
+            const UiSlider& s = *d.slider;
+            h.F(s.value());
+            h.C(s.back);
+            h.C(s.fillColor);
+            h.S(s.backSprite);
+            h.S(s.fillSprite);
+        }
+    }
+    return h.h | 1;  // never 0, which means "nothing drawn yet"
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFonts* fonts, Log& log,
+                         SDL_Surface* surface)
+    : r_(renderer), images_(images), fonts_(fonts), log_(log), surface_(surface) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (surface_ && surface_->format->format != SDL_PIXELFORMAT_ARGB8888) surface_ = nullptr;
+    // The light pool's falloff by squared distance: soft at the rim, full at the centre.
+    for (int i = 0; i < 256; ++i) {
+        float t2 = float(i) / 255.0f;
+        float f = 1 - t2;
+        falloff_[i] = std::uint8_t(std::lround(f * f * 255));
+    }
+    lightmap_.assign(std::size_t(kLightW) * kLightH, 0);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (SDL_Texture* t : imageTex_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [k, c] : scaled_)
+        SDL_DestroyTexture(c.tex);
+    for (auto& [k, c] : texts_)
+        if (c.tex) SDL_DestroyTexture(c.tex);
+    for (Chunk& c : chunks_)
+        if (c.tex) SDL_DestroyTexture(c.tex);
+    if (lightTex_) SDL_DestroyTexture(lightTex_);
+}
+
+// ---- textures of the image bank ----
+
+SDL_Texture* SdlRenderer::ImageTexture(ImageId id) {
+    const PixelImage* img = images_.Get(id);
+    if (!img || img->w <= 0 || img->h <= 0) return nullptr;
+    if (std::size_t(id) >= imageTex_.size()) imageTex_.resize(std::size_t(id) + 1, nullptr);
+    SDL_Texture*& t = imageTex_[std::size_t(id)];
+    if (t) return t;
+    t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img->w, img->h);
+    if (!t) return nullptr;
+    std::vector<std::uint32_t> px(img->px.size());
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = ToArgb(img->px[i]);
+    SDL_UpdateTexture(t, nullptr, px.data(), img->w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
+
+bool SdlRenderer::SourceRect(ImageId id, const Sprite& s, SDL_Rect& out) const {
+    const PixelImage* img = images_.Get(id);
+    if (!img) return false;
+    int x0 = s.sw > 0 ? s.sx : 0, y0 = s.sw > 0 ? s.sy : 0;
+    int x1 = s.sw > 0 ? s.sx + s.sw : img->w, y1 = s.sw > 0 ? s.sy + (s.sh > 0 ? s.sh : 0) : img->h;
+    x0 = std::clamp(x0, 0, img->w);
+    x1 = std::clamp(x1, 0, img->w);
+    y0 = std::clamp(y0, 0, img->h);
+    y1 = std::clamp(y1, 0, img->h);
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return out.w > 0 && out.h > 0;
+}
+
+// Software blending of a scaled, tinted or flipped copy is slow in SDL; a copy of the exact
+// size with the tint baked in blends quickly, so the software path keeps such copies.
+void SdlRenderer::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Color tint,
+                       bool flip) {
+    if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
+    SDL_Texture* tex = ImageTexture(id);
+    if (!tex) return;
+    bool plain = dst.w == src.w && dst.h == src.h && !flip && IsWhite(tint);
+    if (software_ && !plain && std::int64_t(dst.w) * dst.h <= 2048 * 2048) {
+        ScaledKey key{id, src.x, src.y, src.w, src.h, dst.w, dst.h, Pack(tint), flip};
+        Cached& c = scaled_[key];
+        if (!c.tex) {
+            const PixelImage& img = *images_.Get(id);
+            c.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dst.w,
+                                      dst.h);
+            if (!c.tex) {
+                scaled_.erase(key);
+                return;
+            }
+            std::uint32_t tr = To8(tint.r), tg = To8(tint.g), tb = To8(tint.b), ta = To8(tint.a);
+            std::vector<std::uint32_t> px(std::size_t(dst.w) * dst.h);
+            for (int y = 0; y < dst.h; ++y) {
+                int sy = src.y + int(std::int64_t(y) * src.h / dst.h);
+                for (int x = 0; x < dst.w; ++x) {
+                    int fx = flip ? dst.w - 1 - x : x;
+                    int sx = src.x + int(std::int64_t(fx) * src.w / dst.w);
+                    std::uint32_t p = img.at(sx, sy);
+                    std::uint32_t r = (p >> 24) * tr / 255, g = ((p >> 16) & 255) * tg / 255,
+                                  b = ((p >> 8) & 255) * tb / 255, a = (p & 255) * ta / 255;
+                    px[std::size_t(y) * dst.w + x] = a << 24 | r << 16 | g << 8 | b;
+                }
+            }
+            SDL_UpdateTexture(c.tex, nullptr, px.data(), dst.w * 4);
+            SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+            c.w = dst.w;
+            c.h = dst.h;
+        }
+        c.lastUse = frame_;
+        SDL_RenderCopy(r_, c.tex, nullptr, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(tex, To8(tint.r), To8(tint.g), To8(tint.b));
+    SDL_SetTextureAlphaMod(tex, To8(tint.a));
+    if (flip)
+        SDL_RenderCopyEx(r_, tex, &src, &dst, 0, nullptr, SDL_FLIP_HORIZONTAL);
+    else
+        SDL_RenderCopy(r_, tex, &src, &dst);
+}
+
+void SdlRenderer::DrawImage(const Sprite& s, const SDL_Rect& dst, Color tint, bool flip) {
+    SDL_Rect src;
+    if (!SourceRect(s.image, s, src)) return;
+    Blit(s.image, src, dst, tint, flip);
+}
+
+void SdlRenderer::NineSlice(const Sprite& s, const SDL_Rect& dst, int border, float cornerPx,
+                            Color tint) {
+    SDL_Rect src;
+    if (!SourceRect(s.image, s, src)) return;
+    int b = std::clamp(border, 0, std::min(src.w, src.h) / 2);
+    if (b == 0) {
+        Blit(s.image, src, dst, tint, false);
+        return;
+    }
+    int c = std::max(1, Round(float(b) * cornerPx));
+    c = std::min({c, dst.w / 2, dst.h / 2});
+    if (c <= 0) return;
+    int sx[4] = {src.x, src.x + b, src.x + src.w - b, src.x + src.w};
+    int sy[4] = {src.y, src.y + b, src.y + src.h - b, src.y + src.h};
+    int dx[4] = {dst.x, dst.x + c, dst.x + dst.w - c, dst.x + dst.w};
+    int dy[4] = {dst.y, dst.y + c, dst.y + dst.h - c, dst.y + dst.h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect ps{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            SDL_Rect pd{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (ps.w > 0 && ps.h > 0 && pd.w > 0 && pd.h > 0) Blit(s.image, ps, pd, tint, false);
+        }
+}
+
+void SdlRenderer::Fill(const SDL_Rect& r, Color c) {
+    if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+    SDL_SetRenderDrawBlendMode(r_, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, To8(c.r), To8(c.g), To8(c.b), To8(c.a));
+    SDL_RenderFillRect(r_, &r);
+}
+
+void SdlRenderer::RadialFill(const Sprite& s, const Rect& r, float amount, Color tint) {
+    SDL_Rect src;
+    SDL_Texture* tex = ImageTexture(s.image);
+    bool hasImage = tex && SourceRect(s.image, s, src);
+    const PixelImage* img = images_.Get(s.image);
+    // A fan from the centre, clockwise from twelve o'clock, with the rectangle's corners as
+    // extra stops so the edges stay straight.
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2, hw = r.w / 2, hh = r.h / 2;
+    if (hw <= 0 || hh <= 0) return;
+    const float kTau = 6.2831853f, sweep = std::clamp(amount, 0.0f, 1.0f) * kTau;
+    float stops[40];
+    int n = 0;
+    for (int i = 0; i <= 32; ++i)
+        stops[n++] = sweep * float(i) / 32;
+    float ca = std::atan2(hw, hh);  // angle of the top-right corner from twelve o'clock
+    for (float a : {ca, kTau / 2 - ca, kTau / 2 + ca, kTau - ca})
+        if (a < sweep) stops[n++] = a;
+    std::sort(stops, stops + n);
+    SDL_Color col{To8(tint.r), To8(tint.g), To8(tint.b), To8(tint.a)};
+    auto vertex = [&](float dx, float dy) {
+        SDL_Vertex v;
+        v.position = {cx + dx, cy + dy};
+        v.color = col;
+        if (hasImage && img) {
+            float u = (float(src.x) + (dx + hw) / r.w * float(src.w)) / float(img->w);
+            float t = (float(src.y) + (dy + hh) / r.h * float(src.h)) / float(img->h);
+            v.tex_coord = {u, t};
+        } else {
+            v.tex_coord = {0, 0};
+        }
+        return v;
+    };
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(std::size_t(n) * 3);
+    auto edge = [&](float a) {
+        float dx = std::sin(a), dy = -std::cos(a);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        return vertex(dx * t, dy * t);
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        if (stops[i + 1] - stops[i] <= 1e-6f) continue;
+        verts.push_back(vertex(0, 0));
+        verts.push_back(edge(stops[i]));
+        verts.push_back(edge(stops[i + 1]));
+    }
+    if (verts.empty()) return;
+    if (hasImage) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(r_, hasImage ? tex : nullptr, verts.data(), int(verts.size()), nullptr, 0);
+}
+
+// ---- the view ----
+
+Vec2 SdlRenderer::WorldToCanvas(Vec2 w) const {
+    return {(w.x - (cam_.x - halfW_)) * ppu_, ((cam_.y + halfH_) - w.y) * ppu_};
+}
+
+SDL_Rect SdlRenderer::WorldRect(const Rect& w) const {
+    Vec2 tl = WorldToCanvas({w.x, w.y + w.h});
+    Vec2 br = WorldToCanvas({w.x + w.w, w.y});
+    return Snap({tl.x, tl.y, br.x - tl.x, br.y - tl.y});
+}
+
+// ---- the terrain cache ----
+
+bool SdlRenderer::SourceOpaque(ImageId id, const SDL_Rect& src) {
+    std::uint64_t key = std::uint64_t(std::uint32_t(id)) << 32 ^ std::uint64_t(src.x) << 24 ^
+                        std::uint64_t(src.y) << 16 ^ std::uint64_t(src.w) << 8 ^
+                        std::uint64_t(src.h);
+    auto it = opaqueSrc_.find(key);
+    if (it != opaqueSrc_.end()) return it->second;
+    const PixelImage* img = images_.Get(id);
+    bool opaque = img != nullptr;
+    for (int y = src.y; opaque && y < src.y + src.h; ++y)
+        for (int x = src.x; x < src.x + src.w; ++x)
+            if ((img->at(x, y) & 255) != 255) {
+                opaque = false;
+                break;
+            }
+    opaqueSrc_.emplace(key, opaque);
+    return opaque;
+}
+
+void SdlRenderer::UpdateTerrain(const DrawList& list) {
+    if (!list.terrainRebuilt) return;
+    terrainVersion_ = list.terrainVersion;
+    terrain_ = list.terrain;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (const DrawSprite& s : terrain_) {
+        minX = std::min(minX, s.world.x);
+        minY = std::min(minY, s.world.y);
+        maxX = std::max(maxX, s.world.x + s.world.w);
+        maxY = std::max(maxY, s.world.y + s.world.h);
+    }
+    float ox = 0, otop = 0;
+    int w = 0, h = 0;
+    if (!terrain_.empty()) {
+        ox = std::floor(minX * kArtPx) / kArtPx;
+        otop = std::ceil(maxY * kArtPx) / kArtPx;
+        w = int(std::ceil((maxX - ox) * kArtPx));
+        h = int(std::ceil((otop - minY) * kArtPx));
+        // A stored level can ask for anything; keep the cache to a sane size.
+        w = std::clamp(w, 1, 8192);
+        h = std::clamp(h, 1, 65536);
+    }
+    if (ox != originX_ || otop != originTop_ || w != cacheW_ || h != cacheH_) {
+        for (Chunk& c : chunks_)
+            if (c.tex) SDL_DestroyTexture(c.tex);
+        chunks_.clear();
+        originX_ = ox;
+        originTop_ = otop;
+        cacheW_ = w;
+        cacheH_ = h;
+        chunkCols_ = (w + kChunkW - 1) / kChunkW;
+        int rows = (h + kChunkH - 1) / kChunkH;
+        chunks_.resize(std::size_t(chunkCols_) * std::size_t(rows));
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < chunkCols_; ++i) {
+                Chunk& c = chunks_[std::size_t(j) * chunkCols_ + i];
+                c.x = i * kChunkW;
+                c.y = j * kChunkH;
+                c.w = std::min(kChunkW, w - c.x);
+                c.h = std::min(kChunkH, h - c.y);
+            }
+    }
+    for (Chunk& c : chunks_)
+        c.sprites.clear();
+    int rows = chunkCols_ > 0 ? int(chunks_.size()) / chunkCols_ : 0;
+    for (std::size_t i = 0; i < terrain_.size(); ++i) {
+        const DrawSprite& s = terrain_[i];
+        int x0 = Round((s.world.x - originX_) * kArtPx);
+        int x1 = Round((s.world.x + s.world.w - originX_) * kArtPx);
+        int y0 = Round((originTop_ - (s.world.y + s.world.h)) * kArtPx);
+        int y1 = Round((originTop_ - s.world.y) * kArtPx);
+        if (x1 <= x0 || y1 <= y0) continue;
+        int c0 = std::max(0, x0 / kChunkW), c1 = std::min(chunkCols_ - 1, (x1 - 1) / kChunkW);
+        int r0 = std::max(0, y0 / kChunkH), r1 = std::min(rows - 1, (y1 - 1) / kChunkH);
+        for (int rr = r0; rr <= r1; ++rr)
+            for (int cc = c0; cc <= c1; ++cc)
+                chunks_[std::size_t(rr) * chunkCols_ + cc].sprites.push_back(std::uint32_t(i));
+    }
+    chunksDrawn_ = 0;
+    for (Chunk& c : chunks_) {
+        Hasher h;
+        for (std::uint32_t i : c.sprites) {
+            const DrawSprite& s = terrain_[i];
+            h.S(s.sprite);
+            h.R(s.world);
+            h.C(s.color);
+            h.I(s.flipX);
+        }
+        std::uint64_t hv = h.h | 1;
+        if (hv != c.hash || !c.tex) {
+            c.hash = hv;
+            DrawChunk(c);
+        }
+    }
+}
+
+void SdlRenderer::DrawChunk(Chunk& c) {
+    if (c.w <= 0 || c.h <= 0) return;
+    if (!c.tex) {
+        c.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.w, c.h);
+        if (!c.tex) return;
+        SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeNearest);
+    }
+    ++chunksDrawn_;
+    coverage_.assign(std::size_t(c.w) * c.h, 0);
+    SDL_SetRenderTarget(r_, c.tex);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    for (std::uint32_t i : c.sprites) {
+        const DrawSprite& s = terrain_[i];
+        int x0 = Round((s.world.x - originX_) * kArtPx) - c.x;
+        int x1 = Round((s.world.x + s.world.w - originX_) * kArtPx) - c.x;
+        int y0 = Round((originTop_ - (s.world.y + s.world.h)) * kArtPx) - c.y;
+        int y1 = Round((originTop_ - s.world.y) * kArtPx) - c.y;
+        SDL_Rect src;
+        if (!SourceRect(s.sprite.image, s.sprite, src)) continue;
+        SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        Blit(s.sprite.image, src, dst, s.color, s.flipX);
+        if (s.color.a >= 1 && SourceOpaque(s.sprite.image, src)) {
+            int cx0 = std::max(0, x0), cx1 = std::min(c.w, x1);
+            int cy0 = std::max(0, y0), cy1 = std::min(c.h, y1);
+            for (int y = cy0; y < cy1; ++y)
+                std::memset(&coverage_[std::size_t(y) * c.w + cx0], 1,
+                            std::size_t(std::max(0, cx1 - cx0)));
+        }
+    }
+    SDL_SetRenderTarget(r_, nullptr);
+    c.opaque = std::find(coverage_.begin(), coverage_.end(), 0) == coverage_.end();
+    // An opaque strip is copied without blending: the fast path, above all in software.
+    SDL_SetTextureBlendMode(c.tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::InvalidateTargets() {
+    for (Chunk& c : chunks_)
+        c.hash = 0;
+    ForceRedraw();
+}
+
+void SdlRenderer::RebuildTerrain() {
+    chunksDrawn_ = 0;
+    for (Chunk& c : chunks_)
+        DrawChunk(c);
+}
+
+void SdlRenderer::BlitTerrain(const DrawList&) {
+    if (chunks_.empty()) return;
+    for (Chunk& c : chunks_)
+        if (c.hash == 0 && !c.sprites.empty()) {
+            // Targets were lost: draw the whole cache again from the kept list.
+            for (Chunk& d : chunks_) {
+                d.hash = 1;
+                DrawChunk(d);
+            }
+            break;
+        }
+    // Visible part of the cache, in art pixels.
+    float viewL = (cam_.x - halfW_ - originX_) * kArtPx,
+          viewR = (cam_.x + halfW_ - originX_) * kArtPx;
+    float viewT = (originTop_ - (cam_.y + halfH_)) * kArtPx;
+    float viewB = (originTop_ - (cam_.y - halfH_)) * kArtPx;
+    int rows = int(chunks_.size()) / chunkCols_;
+    int r0 = std::max(0, int(std::floor(viewT)) / kChunkH);
+    int r1 = std::min(rows - 1, int(std::floor(viewB)) / kChunkH);
+    float scale = ppu_ / kArtPx;
+    float canvasX0 = (originX_ - (cam_.x - halfW_)) * ppu_;
+    float canvasY0 = ((cam_.y + halfH_) - originTop_) * ppu_;
+    for (int rr = r0; rr <= r1; ++rr)
+        for (int cc = 0; cc < chunkCols_; ++cc) {
+            Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];
+            if (!c.tex || c.sprites.empty()) continue;
+            int sx0 = std::max(c.x, int(std::floor(viewL))),
+                sx1 = std::min(c.x + c.w, int(std::ceil(viewR)));
+            int sy0 = std::max(c.y, int(std::floor(viewT))),
+                sy1 = std::min(c.y + c.h, int(std::ceil(viewB)));
+            if (sx1 <= sx0 || sy1 <= sy0) continue;
+            SDL_Rect src{sx0 - c.x, sy0 - c.y, sx1 - sx0, sy1 - sy0};
+            int dx0 = Round(canvasX0 + float(sx0) * scale),
+                dx1 = Round(canvasX0 + float(sx1) * scale);
+            int dy0 = Round(canvasY0 + float(sy0) * scale),
+                dy1 = Round(canvasY0 + float(sy1) * scale);
+            SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
+            if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, c.tex, &src, &dst);
+        }
+}
+
+// ---- world sprites, texts and the dark ----
+
+void SdlRenderer::PaintSprite(const DrawSprite& s) {
+    SDL_Rect dst = WorldRect(s.world);
+    if (dst.x >= int(kCanvasW) || dst.y >= int(kCanvasH) || dst.x + dst.w <= 0 ||
+        dst.y + dst.h <= 0)
+        return;
+    DrawImage(s.sprite, dst, s.color, s.flipX);
+}
+
+void SdlRenderer::PaintWorldText(const DrawWorldText& t) {
+    if (!t.text || t.text->empty()) return;
+    int px = std::max(1, Round(t.size * ppu_));
+    Vec2 c = WorldToCanvas(t.center);
+    if (c.x < -kCanvasW || c.x > 2 * kCanvasW || c.y < -kCanvasH || c.y > 2 * kCanvasH) return;
+    DrawText(*t.text, px, true, t.color, true, TextAlign::Center, 0,
+             {c.x - kCanvasW, c.y - float(px), 2 * kCanvasW, 2 * float(px)});
+}
+
+void SdlRenderer::DrawDarkness(const DrawList& list) {
+    float dark = (1 - std::clamp(list.lights.ambient, 0.0f, 1.0f)) * 0.9f;
+    if (dark <= 0.002f) return;
+    // Alpha of the dark per light-map cell, lamps multiplied in.
+    const float cell = kCanvasW / kLightW;  // canvas pixels per light-map cell
+    struct LampPx {
+        float x, y, inv2, strength;
+    };
+    LampPx lamps[16];
+    int nl = 0;
+    for (const DrawLights::Lamp& l : list.lights.lamps) {
+        if (nl == 16) break;
+        float rad = l.range * ppu_;
+        float k = std::clamp(l.intensity, 0.0f, 1.0f);
+        if (rad <= 0 || k <= 0) continue;
+        Vec2 p = WorldToCanvas(l.pos);
+        lamps[nl++] = {p.x, p.y, 1 / (rad * rad), k};
+    }
+    std::uint8_t base = To8(dark);
+    for (int j = 0; j < kLightH; ++j) {
+        float y = (float(j) + 0.5f) * cell;
+        for (int i = 0; i < kLightW; ++i) {
+            float x = (float(i) + 0.5f) * cell;
+            float a = float(base);
+            for (int k = 0; k < nl; ++k) {
+                float dx = x - lamps[k].x, dy = y - lamps[k].y;
+                float t2 = (dx * dx + dy * dy) * lamps[k].inv2;
+                if (t2 >= 1) continue;
+                float f = float(falloff_[int(t2 * 255)]) / 255.0f;
+                a *= 1 - lamps[k].strength * f;
+            }
+            lightmap_[std::size_t(j) * kLightW + i] = std::uint8_t(std::lround(a));
+        }
+    }
+    if (surface_ && SDL_RenderFlush(r_) == 0 && SDL_LockSurface(surface_) == 0) {
+        // Straight onto the software renderer's pixels, light map sampled bilinearly.
+        int w = std::min(surface_->w, int(kCanvasW)), h = std::min(surface_->h, int(kCanvasH));
+        rowAlpha_.resize(std::size_t(w));
+        for (int y = 0; y < h; ++y) {
+            float v = (float(y) + 0.5f) / cell - 0.5f;
+            int j0 = std::clamp(int(std::floor(v)), 0, kLightH - 1),
+                j1 = std::min(j0 + 1, kLightH - 1);
+            int fv = std::clamp(int((v - std::floor(v)) * 256), 0, 256);
+            if (v < 0) fv = 0;
+            const std::uint8_t* a0 = &lightmap_[std::size_t(j0) * kLightW];
+            const std::uint8_t* a1 = &lightmap_[std::size_t(j1) * kLightW];
+            for (int x = 0; x < w; ++x) {
+                float u = (float(x) + 0.5f) / cell - 0.5f;
+                int i0 = std::clamp(int(std::floor(u)), 0, kLightW - 1),
+                    i1 = std::min(i0 + 1, kLightW - 1);
+                int fu = u < 0 ? 0 : std::clamp(int((u - std::floor(u)) * 256), 0, 256);
+                int top = a0[i0] * (256 - fu) + a0[i1] * fu;
+                int bot = a1[i0] * (256 - fu) + a1[i1] * fu;
+                rowAlpha_[std::size_t(x)] = std::uint8_t((top * (256 - fv) + bot * fv) >> 16);
+            }
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                 std::size_t(y) * std::size_t(surface_->pitch));
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t k = 255u - rowAlpha_[std::size_t(x)], p = row[x];
+                std::uint32_t rb = ((p & 0xff00ffu) * k >> 8) & 0xff00ffu;
+                std::uint32_t g = ((p & 0x00ff00u) * k >> 8) & 0x00ff00u;
+                row[x] = (p & 0xff000000u) | rb | g;
+            }
+        }
+        SDL_UnlockSurface(surface_);
+        return;
+    }
+    if (!lightTex_) {
+        lightTex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      kLightW, kLightH);
+        if (!lightTex_) return;
+        SDL_SetTextureBlendMode(lightTex_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(lightTex_, SDL_ScaleModeLinear);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(lightTex_, nullptr, &pixels, &pitch) != 0) return;
+    for (int j = 0; j < kLightH; ++j) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                     std::size_t(j) * std::size_t(pitch));
+        for (int i = 0; i < kLightW; ++i)
+            row[i] = std::uint32_t(lightmap_[std::size_t(j) * kLightW + i]) << 24;
+    }
+    SDL_UnlockTexture(lightTex_);
+    SDL_Rect full{0, 0, int(kCanvasW), int(kCanvasH)};
+    SDL_RenderCopy(r_, lightTex_, nullptr, &full);
+}
+
+// ---- texts ----
+
+SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int px, bool bold,
+                                              Color color, bool outline, TextAlign align,
+                                              int wrapWidth) {
+    if (!fonts_) return nullptr;
+    std::uint32_t rgb = Pack(color) | 0xff;
+    keyBuf_.clear();
+    keyBuf_.append(text);
+    char tail[64];
+    int n = std::snprintf(tail, sizeof tail, "\x1f%d|%d|%d|%d|%d|%08x", px, int(bold), int(outline),
+                          int(align), wrapWidth, unsigned(rgb));
+    keyBuf_.append(tail, std::size_t(std::max(0, n)));
+    auto it = texts_.find(keyBuf_);
+    if (it != texts_.end()) {
+        it->second.lastUse = frame_;
+        return it->second.tex ? &it->second : nullptr;
+    }
+    Cached& c = texts_[keyBuf_];
+    c.lastUse = frame_;
+    TTF_Font* font = fonts_->Get(px, bold);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Color fg{To8(color.r), To8(color.g), To8(color.b), 255};
+    bool multi = wrapWidth > 0 || text.find('\n') != std::string::npos;
+    auto render = [&](SDL_Color col) {
+        return multi ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col,
+                                                      std::uint32_t(std::max(0, wrapWidth)))
+                     : TTF_RenderUTF8_Blended(font, text.c_str(), col);
+    };
+    SDL_Surface* s = render(fg);
+    if (!s) return nullptr;
+    if (outline) {
+        // Eight offset copies in black under the text: the same layout as the text itself.
+        int o = std::max(1, px / 16);
+        SDL_Surface* black = render(SDL_Color{0, 0, 0, 255});
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w + 2 * o, s->h + 2 * o, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+        if (black && out) {
+            SDL_FillRect(out, nullptr, 0);
+            SDL_SetSurfaceBlendMode(black, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (!dx && !dy) continue;
+                    SDL_Rect at{o + dx * o, o + dy * o, 0, 0};
+                    SDL_BlitSurface(black, nullptr, out, &at);
+                }
+            SDL_Rect at{o, o, 0, 0};
+            SDL_BlitSurface(s, nullptr, out, &at);
+            SDL_FreeSurface(s);
+            s = out;
+            out = nullptr;
+        }
+        if (black) SDL_FreeSurface(black);
+        if (out) SDL_FreeSurface(out);
+    }
+    c.tex = SDL_CreateTextureFromSurface(r_, s);
+    c.w = s->w;
+    c.h = s->h;
+    SDL_FreeSurface(s);
+    if (!c.tex) return nullptr;
+    SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeLinear);
+    return &c;
+}
+
+void SdlRenderer::DrawText(const std::string& text, int px, bool bold, Color color, bool outline,
+                           TextAlign align, int wrapWidth, const Rect& box) {
+    if (color.a <= 0) return;
+    Cached* c = TextTexture(text, px, bold, color, outline, align, wrapWidth);
+    if (!c) return;
+    float x = align == TextAlign::Left    ? box.x
+              : align == TextAlign::Right ? box.x + box.w - float(c->w)
+                                          : box.x + (box.w - float(c->w)) / 2;
+    float y = box.y + (box.h - float(c->h)) / 2;
+    SDL_Rect dst{Round(x), Round(y), c->w, c->h};
+    SDL_SetTextureAlphaMod(c->tex, To8(color.a));
+    SDL_RenderCopy(r_, c->tex, nullptr, &dst);
+}
+
+// ---- UI ----
+
+void SdlRenderer::DrawUiItem(const DrawUi& d) {
+    SDL_Rect rect = Snap(d.rect);
+    switch (d.kind) {
+        case DrawUi::Image: {
+            const UiImage& img = *d.image;
+            Sprite sprite = img.sprite;
+            Color tint = img.color;
+            bool ownLook = false;
+            if (d.pressed || d.disabled) {
+                if (auto* b = img.gameObject().Get<UiButton>()) {
+                    const Sprite& alt = d.disabled ? b->disabledSprite : b->pressedSprite;
+                    if (alt.image >= 0) {
+                        sprite = alt;
+                        ownLook = true;
+                    }
+                }
+            }
+            if (!ownLook && d.disabled)
+                tint = {tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, tint.a * 0.8f};
+            else if (!ownLook && d.pressed)
+                tint = Darker(tint, 0.7f);
+            if (img.fill != UiImage::Fill::None && img.fillAmount <= 0) return;
+            if (img.fill == UiImage::Fill::Radial) {
+                if (img.fillAmount < 1) {
+                    RadialFill(sprite, d.rect, img.fillAmount, tint);
+                    return;
+                }
+            }
+            bool clipped = false;
+            if ((img.fill == UiImage::Fill::Horizontal || img.fill == UiImage::Fill::Vertical) &&
+                img.fillAmount < 1) {
+                SDL_Rect clip = rect;
+                if (img.fill == UiImage::Fill::Horizontal) {
+                    clip.w = Round(float(rect.w) * img.fillAmount);
+                } else {
+                    int h = Round(float(rect.h) * img.fillAmount);
+                    clip.y = rect.y + rect.h - h;
+                    clip.h = h;
+                }
+                if (clip.w <= 0 || clip.h <= 0) return;
+                SDL_RenderSetClipRect(r_, &clip);
+                clipped = true;
+            }
+            if (sprite.image < 0)
+                Fill(rect, tint);
+            else if (img.sliced)
+                NineSlice(sprite, rect, img.sliceBorder, img.pixelScale, tint);
+            else
+                DrawImage(sprite, rect, tint);
+            if (clipped) SDL_RenderSetClipRect(r_, nullptr);
+            break;
+        }
+        case DrawUi::SliderBack:
+        case DrawUi::SliderFill: {
+            const UiSlider& s = *d.slider;
+            bool back = d.kind == DrawUi::SliderBack;
+            const Sprite& sp = back ? s.backSprite : s.fillSprite;
+            Color col = back ? s.back : s.fillColor;
+            SDL_Rect r = rect;
+            if (!back) {
+                r.w = Round(float(rect.w) * s.value());
+                if (r.w <= 0) return;
+            }
+            SDL_Rect src;
+            if (sp.image >= 0 && SourceRect(sp.image, sp, src)) {
+                if (!back) SDL_RenderSetClipRect(r_, &r);
+                float k = float(rect.h) / float(src.h);
+                NineSlice(sp, rect, 4, k, col);
+                if (!back) SDL_RenderSetClipRect(r_, nullptr);
+            } else {
+                Fill(r, col);
+            }
+            break;
+        }
+        case DrawUi::Text: {
+            const UiText& t = *d.text;
+            Color c = t.color;
+            if (d.disabled) c.a *= 0.6f;
+            int px = std::max(1, Round(t.fontSize));
+            DrawText(t.text(), px, t.bold, c, t.outline, t.align, t.wrap ? std::max(1, rect.w) : 0,
+                     d.rect);
+            break;
+        }
+    }
+}
+
+// ---- the frame ----
+
+void SdlRenderer::Evict() {
+    if (frame_ % 60 != 0 && scaled_.size() + texts_.size() < kMaxCached) return;
+    std::int64_t age = scaled_.size() + texts_.size() < kMaxCached ? kEvictAge : 2;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUse > age) {
+            SDL_DestroyTexture(it->second.tex);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUse > age) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::Render(const DrawList& list) {
+    ++frame_;
+    halfH_ = list.orthoSize > 0 ? list.orthoSize : 10.6667f;
+    halfW_ = halfH_ * (kCanvasW / kCanvasH);
+    ppu_ = kCanvasH / (2 * halfH_);
+    cam_ = list.cameraPos;
+
+    UpdateTerrain(list);
+
+    SDL_RenderSetScale(r_, letterbox_.scale, letterbox_.scale);
+    SDL_Rect view{letterbox_.viewX, letterbox_.viewY, int(kCanvasW), int(kCanvasH)};
+    SDL_RenderSetViewport(r_, &view);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, To8(list.clear.r), To8(list.clear.g), To8(list.clear.b), 255);
+    SDL_RenderClear(r_);
+
+    if (list.hasCamera) {
+        // Sprites and texts merge by layer and order; the terrain cache sits at its layer, the
+        // dark over everything below the UI layer.
+        std::size_t si = 0, ti = 0;
+        bool terrainDone = false, darkDone = false;
+        auto key = [](int layer, int order) {
+            return std::int64_t(layer) << 32 | std::uint32_t(order + 0x40000000);
+        };
+        while (true) {
+            bool haveS = si < list.sprites.size(), haveT = ti < list.texts.size();
+            int layer = kLayerUI + 1;
+            bool takeSprite = false;
+            if (haveS && (!haveT || key(list.sprites[si].layer, list.sprites[si].order) <=
+                                        key(list.texts[ti].layer, list.texts[ti].order))) {
+                layer = list.sprites[si].layer;
+                takeSprite = true;
+            } else if (haveT) {
+                layer = list.texts[ti].layer;
+            }
+            if (!terrainDone && (layer >= kLayerTerrain || (!haveS && !haveT))) {
+                BlitTerrain(list);
+                terrainDone = true;
+            }
+            if (!darkDone && (layer >= kLayerUI || (!haveS && !haveT))) {
+                DrawDarkness(list);
+                darkDone = true;
+            }
+            if (!haveS && !haveT) break;
+            if (takeSprite)
+                PaintSprite(list.sprites[si++]);
+            else
+                PaintWorldText(list.texts[ti++]);
+        }
+    }
+    for (const DrawUi& d : list.ui)
+        DrawUiItem(d);
+    Evict();
+}
+
+void SdlRenderer::Draw(Scene& scene) {
+    // A new scene may reuse the old one's address and count its terrain versions the same
+    // way, so a scene change always draws the terrain again.
+    if (&scene != lastScene_ || scene.frame < lastSceneFrame_) terrainVersion_ = 0;
+    lastScene_ = &scene;
+    lastSceneFrame_ = scene.frame;
+    BuildDrawList(scene, list_, terrainVersion_);
+    std::uint64_t h = HashDrawList(list_);
+    if (h == lastHash_ && !list_.terrainRebuilt) return;
+    Render(list_);
+    lastHash_ = h;
+    pending_ = true;
+}
+
+}  // namespace sd

@@ -1,0 +1,147 @@
+// Draws the engine's draw list with an SDL_Renderer: into a window (the default renderer) or
+// onto an off-screen surface (the software renderer, for screenshots).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/draw_list.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/sdl_fonts.h"
+
+namespace sd {
+
+// A cheap fingerprint of everything a draw list would put on screen, widget states included,
+// so an unchanged frame is not drawn again.
+std::uint64_t HashDrawList(const DrawList& list);
+
+class SdlRenderer : public FrameDrawer {
+  public:
+    // `surface` is the software renderer's target when the caller owns it: the darkness of
+    // the deep is then applied straight to its pixels, which is far cheaper than SDL's
+    // blended copies in software.
+    SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFonts* fonts, Log& log,
+                SDL_Surface* surface = nullptr);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // The frame drawer: builds the scene's list and renders it, unless it matches the frame
+    // already on screen.
+    void Draw(Scene& scene) override;
+    bool FramePending() const { return pending_; }
+    void MarkPresented() { pending_ = false; }
+    void ForceRedraw() { lastHash_ = 0; }
+
+    // Renders a list now (terrain is taken from it when it carries terrain).
+    void Render(const DrawList& list);
+    // Where the canvas goes in the output (window size changes).
+    void SetLetterbox(Letterbox lb) {
+        letterbox_ = lb;
+        ForceRedraw();
+    }
+    // Render targets were lost (a device reset): draw the terrain cache again.
+    void InvalidateTargets();
+    // Draws every terrain chunk again (benchmarks measure this).
+    void RebuildTerrain();
+    bool software() const { return software_; }
+    int terrainChunksDrawn() const { return chunksDrawn_; }
+
+  private:
+    struct Chunk {
+        SDL_Texture* tex = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;  // art pixels in cache space
+        std::uint64_t hash = 0;
+        bool opaque = false;
+        std::vector<std::uint32_t> sprites;
+    };
+    struct ScaledKey {
+        ImageId id;
+        int sx, sy, sw, sh, w, h;
+        std::uint32_t tint;
+        bool flip;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct Cached {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        std::int64_t lastUse = 0;
+    };
+
+    SDL_Texture* ImageTexture(ImageId id);
+    bool SourceRect(ImageId id, const Sprite& s, SDL_Rect& out) const;
+    void Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Color tint, bool flip);
+    void DrawImage(const Sprite& s, const SDL_Rect& dst, Color tint, bool flip = false);
+    void NineSlice(const Sprite& s, const SDL_Rect& dst, int border, float cornerPx, Color tint);
+    void Fill(const SDL_Rect& r, Color c);
+    void RadialFill(const Sprite& s, const Rect& r, float amount, Color tint);
+
+    void UpdateTerrain(const DrawList& list);
+    void DrawChunk(Chunk& c);
+    void BlitTerrain(const DrawList& list);
+    bool SourceOpaque(ImageId id, const SDL_Rect& src);
+    void PaintSprite(const DrawSprite& s);
+    void PaintWorldText(const DrawWorldText& t);
+    void DrawDarkness(const DrawList& list);
+    void DrawUiItem(const DrawUi& d);
+    void DrawText(const std::string& text, int px, bool bold, Color color, bool outline,
+                  TextAlign align, int wrapWidth, const Rect& box);
+    Cached* TextTexture(const std::string& text, int px, bool bold, Color color, bool outline,
+                        TextAlign align, int wrapWidth);
+    void Evict();
+
+    SDL_Rect WorldRect(const Rect& w) const;
+    Vec2 WorldToCanvas(Vec2 w) const;
+
+    SDL_Renderer* r_;
+    const ImageBank& images_;
+    SdlFonts* fonts_;
+    Log& log_;
+    SDL_Surface* surface_;
+    bool software_ = false;
+    Letterbox letterbox_;
+
+    std::vector<SDL_Texture*> imageTex_;
+    std::unordered_map<ScaledKey, Cached, ScaledKeyHash> scaled_;
+    std::unordered_map<std::string, Cached> texts_;
+    std::string keyBuf_;
+    std::unordered_map<std::uint64_t, bool> opaqueSrc_;
+    std::int64_t frame_ = 0;
+
+    // The static terrain, cached in strips of art pixels (16 per world unit).
+    std::vector<DrawSprite> terrain_;
+    std::vector<Chunk> chunks_;
+    std::uint64_t terrainVersion_ = 0;
+    float originX_ = 0, originTop_ = 0;
+    int cacheW_ = 0, cacheH_ = 0, chunkCols_ = 0;
+    int chunksDrawn_ = 0;
+    std::vector<std::uint8_t> coverage_;
+
+    // Darkness: a small light map, scaled up over the view.
+    static constexpr int kLightW = 90, kLightH = 160;
+    std::vector<std::uint8_t> lightmap_;
+    std::uint8_t falloff_[256];
+    SDL_Texture* lightTex_ = nullptr;
+    std::vector<std::uint8_t> rowAlpha_;
+
+    // View of the current list.
+    Vec2 cam_{};
+    float ppu_ = 60, halfW_ = 6, halfH_ = 10.6667f;
+
+    DrawList list_;
+    const Scene* lastScene_ = nullptr;
+    std::int64_t lastSceneFrame_ = 0;
+    std::uint64_t lastHash_ = 0;
+    bool pending_ = false;
+};
+
+}  // namespace sd
