@@ -16,7 +16,7 @@ namespace sd {
 class AlertScript;
 
 class SubmarineVitals : public Behaviour {
-public:
+  public:
     // Run state and economy, in declaration order (widget fields interleaved below).
     Template explosionEffect;
     SpriteRenderer* rend = nullptr;
@@ -195,7 +195,8 @@ public:
     float GetDrillSpeed() const { return float(drillUpgrade) * 0.3f; }
     float GetDrillUpgrade() const { return float(drillUpgrade); }
 
-private:
+  private:
+    void FitWarningStrip(int lines);  // the strip's height follows its number of lines
     std::string frameText_;  // scratch for texts built every frame, so the step does not allocate
 };
 

@@ -10,7 +10,7 @@
 namespace sd {
 
 class AlertScript : public Behaviour {
-public:
+  public:
     UiText* titleText = nullptr;
     UiText* messageText = nullptr;
     GameObject* alert = nullptr;    // the visible box
