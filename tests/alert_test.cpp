@@ -1,0 +1,94 @@
+// The alert box: the last call wins, the height follows the size from the laid-out height, the
+// sound starts over, and its close control hides it.
+#include <gtest/gtest.h>
+
+#include "platform/ui/widgets.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/vitals_scene.h"
+#include "vitals/alert_script.h"
+
+namespace sd {
+namespace {
+
+struct AlertTest : ::testing::Test {
+    test::TestGame g;
+    AlertScript* a = nullptr;
+    AlertTest() {
+        test::RegisterVitalsScene(g.engine);
+        g.prefs.SetString("Mode", "story");
+        g.Load(test::kVitalsScene);
+        a = g.FindOnTag<AlertScript>("Alert");
+    }
+    float Height() const { return a->alertDialog->size.y; }
+    float Width() const { return a->alertDialog->size.x; }
+};
+
+TEST_F(AlertTest, StartsHiddenWithItsLaidOutHeightAndSound) {
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->alert->activeSelf());
+    EXPECT_GT(a->oriSize, 0);
+    EXPECT_EQ(a->oriSize, Height());
+    EXPECT_EQ(a->audio, a->gameObject().Get<AudioSource>());
+    EXPECT_EQ(a->audio->clip, g.engine.clips.Find("alert"));
+}
+
+TEST_F(AlertTest, LastAlertWinsAndTheSizeAlwaysStartsFromTheLayout) {
+    const float width = Width(), laidOut = a->oriSize;
+    struct Step {
+        const char* title;
+        const char* message;
+        int size;
+    };
+    const Step steps[] = {
+        {"Cargo Sold!", "Iron x2: $100\nGold x1: $250", 2},
+        {"Drill", "The rock is too hard.", 1},  // the same frame, after a tall one
+        {"Transport Helicopter Arrived", "Drill\nHull", 2},
+        {"Transfer", "Cargo moved.", 1},
+    };
+    for (const Step& s : steps) {
+        int plays = a->audio->playCount;
+        a->MakeAlert(s.title, s.message, s.size);
+        EXPECT_TRUE(a->alert->activeSelf());
+        EXPECT_EQ(a->titleText->text(), s.title);
+        EXPECT_EQ(a->messageText->text(), s.message);
+        EXPECT_EQ(Height(), laidOut * float(s.size));
+        EXPECT_EQ(Width(), width);
+        EXPECT_EQ(a->audio->playCount, plays + 1) << "restarted, also while still playing";
+    }
+    EXPECT_EQ(g.audio.oneShots, 0) << "a plain play, not a one-shot";
+}
+
+TEST_F(AlertTest, TallBoxKeepsItsTextsAndCloseControlInside) {
+    for (int size : {1, 2}) {
+        a->MakeAlert("Cargo Sold!", "Iron x2: $100", size);
+        g.engine.Frame(1.0f / 60);
+        Rect panel = a->alertDialog->ScreenRect();
+        for (GameObject* part : {&a->titleText->gameObject(), &a->messageText->gameObject(),
+                                 &FindButton(g.scene(), "AlertClose")->gameObject()}) {
+            Rect r = part->Get<UiRect>()->ScreenRect();
+            EXPECT_GE(r.y, panel.y) << part->name << " size " << size;
+            EXPECT_LE(r.y + r.h, panel.y + panel.h) << part->name << " size " << size;
+        }
+        EXPECT_GE(a->titleText->fontSize, 32);
+        EXPECT_GE(a->messageText->fontSize, 32);
+        EXPECT_TRUE(a->messageText->wrap);
+    }
+}
+
+TEST_F(AlertTest, CloseControlHidesTheBox) {
+    a->MakeAlert("Transfer", "Cargo moved.", 1);
+    g.engine.Frame(1.0f / 60);
+    UiButton* close = FindButton(g.scene(), "AlertClose");
+    ASSERT_NE(close, nullptr);
+    Rect r = close->gameObject().Get<UiRect>()->ScreenRect();
+    Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+    g.engine.input.PointerEvent(true, at);
+    g.engine.Frame(1.0f / 60);
+    g.engine.input.PointerEvent(false, at);
+    g.engine.Frame(1.0f / 60);
+    EXPECT_FALSE(a->alert->activeSelf());
+    EXPECT_NE(g.scene().FindWithTag("Alert"), nullptr) << "the box hides, its holder stays";
+}
+
+}  // namespace
+}  // namespace sd
