@@ -183,8 +183,9 @@ TEST_F(TerrainTest, EveryLevelFollowsItsTable) {
             char line[64];
             int x, r, c, lines = 0;
             while (std::fgets(line, sizeof line, logFile)) {
-                if (lines == 0 && std::string(line).find("chunk") != std::string::npos)
+                if (lines == 0 && std::string(line).find("chunk") != std::string::npos) {
                     EXPECT_STREQ(line, "-5,-1 chunk 1\n");
+                }
                 if (std::sscanf(line, "%d,%d chunk %d", &x, &r, &c) != 3) continue;
                 EXPECT_EQ(c, ChunkOfRow(e, r)) << "row " << r;
                 EXPECT_EQ(x, lines % 11 - 5);
