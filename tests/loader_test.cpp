@@ -17,6 +17,7 @@ class LoaderTest : public ::testing::Test {
     SubmarineVitals* vitals = nullptr;
     void Play(const char* mode) {
         g.prefs.SetString("Mode", mode);
+        g.prefs.SetInt("SawTutorial", 1);  // the first visit would store "LevelToLoad" = 1
         g.Load("Game");
         loader = g.Find<LoaderScript>();
         vitals = g.FindOnTag<SubmarineVitals>("Player");
