@@ -7,22 +7,26 @@ namespace sd {
 
 void BuildMainMenuScene(Scene& s) {
     GameObject& camObj = s.Create("Main Camera");
-    auto& cam = camObj.Add<Camera>();
-    camObj.localPosition = {0, -6.5f, -10};
-    (void)cam;
+    // The 15 rows of the backdrop (plus the wave row) fill the portrait screen's height.
+    camObj.Add<Camera>().orthographicSize = 7.5f;
+    camObj.localPosition = {0, -6.0f, -10};
     BuildMenuBackdrop(s);
 
     GameObject& root = ui::Root(s, "MainMenuLayer", 0);
     auto& menu = root.Add<MainMenuScript>();
     ui::Image(s, root, "Title", {360, 230}, {640, 192}, "ui/title");
-    ui::Panel(s, root, "ButtonsPanel", {360, 740}, {560, 420}, "ui/panel_dark", false);
     ui::Button(
-        s, root, "Story", {360, 620}, {440, 110}, "Story", [&menu] { menu.StartStory(); }, 48);
+        s, root, "Story", {360, 700}, {440, 120}, "Story", [&menu] { menu.StartStory(); }, 52);
     UiButton& ta = ui::Button(
-        s, root, "TimeAttack", {360, 770}, {440, 110}, "Time Attack",
-        [&menu] { menu.StartTimeAttack(); }, 48);
+        s, root, "TimeAttack", {360, 850}, {440, 120}, "Time Attack",
+        [&menu] { menu.StartTimeAttack(); }, 52);
     menu.timeAttackButton = &ta.gameObject();
-    menu.timeAttackText = &ui::Text(s, root, "BestTime", {360, 870}, {520, 60}, "", 36);
+    // The best time reads on a dark strip of its own, hidden with it.
+    UiText& best = ui::Text(s, root, "BestTime", {360, 950}, {480, 64}, "", 36);
+    auto& strip = best.gameObject().Add<UiImage>();
+    strip.sprite = {s.engine().images.Find("ui/panel_dark")};
+    strip.sliced = true;
+    menu.timeAttackText = &best;
     ui::Button(
         s, root, "DeleteProgress", {360, 1170}, {360, 80}, "Reset Progress",
         [&menu] { menu.AskDeleteProgress(); }, 32);
