@@ -19,6 +19,7 @@
 #include "scenes/driver_hooks.h"
 #include "state/submarine_vitals.h"
 #include "tests/support/game_fixture.h"
+#include "world/terrain_generator.h"
 
 namespace sd {
 namespace {
@@ -369,6 +370,64 @@ TEST(GameDriverHooks, SetAndDumpTheRecordByFieldName) {
         std::ostringstream o, e;
         EXPECT_EQ(RunScript(g.engine, bad, o, e, hooks), 2) << line;
         EXPECT_NE(e.str().find("line 1"), std::string::npos) << e.str();
+    }
+}
+
+}  // namespace
+}  // namespace sd
+
+namespace sd {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
+    return out;
+}
+
+// The grid shows what the rays of the movement would hit, and `place` clears its cell.
+TEST(GameDriverHooks, GridMatchesTheCollidersAndPlaceClearsTheCell) {
+    test::TestGame g(7);
+    g.prefs.SetString("Mode", "story");
+    g.prefs.SetInt("LevelToLoad", 3);
+    g.Load("Game");
+    auto* terrain = g.FindOnTag<TerrainGenerator>("Generator");
+    if (!terrain || !g.FindOnTag<SubmarineVitals>("Player")) GTEST_SKIP() << "no terrain yet";
+    DriverHooks hooks = MakeDriverHooks();
+    std::string grid = hooks.grid(g.scene());
+    std::vector<std::string> rows = Lines(grid);
+    ASSERT_EQ(int(rows.size()), terrain->height);  // rows -1 .. height - 2
+    const int half = terrain->halfWidth;
+    EXPECT_EQ(rows[0], std::string(std::size_t(2 * half + 1), '~'));
+    for (int r = 0; r + 1 < int(rows.size()); ++r) {
+        ASSERT_EQ(int(rows[std::size_t(r + 1)].size()), 2 * half + 1);
+        for (int x = -half; x <= half; ++x) {
+            char c = rows[std::size_t(r + 1)][std::size_t(x + half)];
+            RaycastHit hit = g.scene().Raycast({float(x), float(-r)}, {0, -1}, 0.01f);
+            EXPECT_EQ(c != '.', bool(hit)) << "cell " << x << "," << r << " is " << c;
+            if (r == terrain->boulderLine) EXPECT_EQ(c, '@');
+        }
+    }
+    EXPECT_EQ(rows.back(), std::string(std::size_t(2 * half + 1), 'X'));
+
+    // Into the ground, three rows down, then a look at the cell.
+    std::istringstream in(
+        "place 2 -6\n"
+        "expect submarine.x == 2\n"
+        "expect submarine.y == -6\n"
+        "expect submarine.targetY == -6\n"
+        "expect submarine.atRest == true\n"
+        "frames 1\n"
+        "expect submarine.y == -6\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(RunScript(g.engine, in, out, err, hooks), 0) << err.str();
+    EXPECT_EQ(Lines(hooks.grid(g.scene()))[7][std::size_t(2 + half)], '.');
+    for (const char* line : {"place 99 -6", "place 0 1", "place 0 -500"}) {
+        std::istringstream bad(line);
+        std::ostringstream o, e;
+        EXPECT_EQ(RunScript(g.engine, bad, o, e, hooks), 2) << line;
     }
 }
 
