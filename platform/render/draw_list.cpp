@@ -134,6 +134,7 @@ void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersi
         if (auto* img = o.Get<UiImage>()) {
             if (img->enabled) {
                 DrawUi d{DrawUi::Image, rect, img};
+                d.flipX = o.Mirrored();
                 if (b) {
                     d.pressed = b->pressed;
                     d.disabled = !b->interactable;

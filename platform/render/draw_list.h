@@ -41,6 +41,7 @@ struct DrawUi {
     const UiSlider* slider = nullptr;
     bool pressed = false;   // a button held down draws darker
     bool disabled = false;  // a button that cannot be used draws greyed
+    bool flipX = false;     // a half turn about the up axis shows the picture mirrored
 };
 
 struct DrawLights {
