@@ -407,7 +407,9 @@ TEST(GameDriverHooks, GridMatchesTheCollidersAndPlaceClearsTheCell) {
             char c = rows[std::size_t(r + 1)][std::size_t(x + half)];
             RaycastHit hit = g.scene().Raycast({float(x), float(-r)}, {0, -1}, 0.01f);
             EXPECT_EQ(c != '.', bool(hit)) << "cell " << x << "," << r << " is " << c;
-            if (r == terrain->boulderLine) EXPECT_EQ(c, '@');
+            if (r == terrain->boulderLine) {
+                EXPECT_EQ(c, '@');
+            }
         }
     }
     EXPECT_EQ(rows.back(), std::string(std::size_t(2 * half + 1), 'X'));
