@@ -38,17 +38,16 @@ class AlertLayout : public Behaviour {
 constexpr float kAlertCenterY = 580;
 constexpr Vec2 kAlertSize{640, 400};
 
-// HUD rows and columns.
-constexpr float kTopRowY = 38;                 // money, Moon Coins, clock
-constexpr float kBarRowY[3] = {98, 146, 194};  // hull, air, food
-constexpr float kCountRowY = 252;              // cargo, storage, bombs, tanks
-constexpr float kHudHeight = 290;
-constexpr float kBarLeft = 72, kBarWidth = 492, kBarHeight = 32;
-constexpr Vec2 kGaugeCenter{642, 146};
-constexpr float kGaugeSize = 128;  // the 32 px art at four times
-constexpr float kIconSize = 48;    // 16 px icons at three times
+// HUD: four rows of 48 px in three columns, the gauge filling the right of the lower three.
+constexpr float kRowY[4] = {32, 84, 132, 180};  // money and clock; hull, air, food
+constexpr float kHudHeight = 212;
+constexpr float kBarLeft = 64, kBarWidth = 312, kBarHeight = 30;
+constexpr float kCountX = 416;  // icon centres of the middle column
+constexpr Vec2 kGaugeCenter{656, 132};
+constexpr float kGaugeSize = 96;  // the 32 px art at three times
+constexpr float kIconSize = 48;   // 16 px icons at three times
 constexpr float kFont = 36;
-constexpr float kWarningTop = kHudHeight + 8;
+constexpr float kWarningTop = kHudHeight + 6;
 
 Sprite Art(Scene& s, std::string_view name) {
     return {s.engine().images.Find(name)};
@@ -136,21 +135,27 @@ void BuildGameHud(Scene& s, GameSceneParts& parts) {
 
     // Top row: what the player owns, and the clock of a time-attack run.
     UiText& money =
-        Readout(s, top, "Money", "icon/money", {36, kTopRowY}, 190, Color::Hex(0xffd24a));
+        Readout(s, top, "Money", "icon/money", {36, kRowY[0]}, 132, Color::Hex(0xffd24a));
     UiText& moon =
-        Readout(s, top, "MoonCoins", "icon/mooncoin", {300, kTopRowY}, 130, Color::Hex(0xbfe3ff));
-    UiText& clock = ui::Text(s, top, "TimeAttackClock", {560, kTopRowY}, {290, kIconSize}, "", 34,
+        Readout(s, top, "MoonCoins", "icon/mooncoin", {232, kRowY[0]}, 80, Color::Hex(0xbfe3ff));
+    UiText& clock = ui::Text(s, top, "TimeAttackClock", {530, kRowY[0]}, {340, kIconSize}, "", 36,
                              Color::White(), TextAlign::Right);
     clock.outline = true;
 
     // The three bars; hull and air widen with their upgrade levels.
     const char* barIcons[3] = {"icon/hull", "icon/air", "icon/food"};
     for (int i = 0; i < 3; ++i)
-        ui::Image(s, top, std::string(barIcons[i]).substr(5) + "Icon", {36, kBarRowY[i]},
+        ui::Image(s, top, std::string(barIcons[i]).substr(5) + "Icon", {36, kRowY[i + 1]},
                   {kIconSize, kIconSize}, barIcons[i]);
-    UiSlider& hull = Bar(s, top, "HullBar", kBarRowY[0], Color::Hex(0x4fd16b));
-    UiSlider& air = Bar(s, top, "AirBar", kBarRowY[1], Color::Hex(0x48b8ff));
-    UiSlider& food = Bar(s, top, "FoodBar", kBarRowY[2], Color::Hex(0xff9a3c));
+    UiSlider& hull = Bar(s, top, "HullBar", kRowY[1], Color::Hex(0x4fd16b));
+    UiSlider& air = Bar(s, top, "AirBar", kRowY[2], Color::Hex(0x48b8ff));
+    UiSlider& food = Bar(s, top, "FoodBar", kRowY[3], Color::Hex(0xff9a3c));
+
+    // Counts beside the bars: cargo, mothership storage, then bombs and spare tanks.
+    UiText& cargo = Readout(s, top, "Cargo", "icon/cargo", {kCountX, kRowY[1]}, 140);
+    UiText& storage = Readout(s, top, "Storage", "icon/storage", {kCountX, kRowY[2]}, 140);
+    UiText& bombs = Readout(s, top, "Bombs", "icon/bomb", {kCountX, kRowY[3]}, 40);
+    UiText& tanks = Readout(s, top, "Tanks", "icon/tank", {kCountX + 100, kRowY[3]}, 40);
 
     // The pressure gauge: the dial, and its fill sweeping round as the depth nears the limit.
     ui::Image(s, top, "PressureGauge", kGaugeCenter, {kGaugeSize, kGaugeSize}, "ui/gauge");
@@ -159,19 +164,13 @@ void BuildGameHud(Scene& s, GameSceneParts& parts) {
     knob.fill = UiImage::Fill::Radial;
     knob.fillAmount = 0;
 
-    // Counts: cargo, mothership storage, bombs, spare tanks.
-    UiText& cargo = Readout(s, top, "Cargo", "icon/cargo", {36, kCountRowY}, 100);
-    UiText& storage = Readout(s, top, "Storage", "icon/storage", {216, kCountRowY}, 100);
-    UiText& bombs = Readout(s, top, "Bombs", "icon/bomb", {396, kCountRowY}, 100);
-    UiText& tanks = Readout(s, top, "Tanks", "icon/tank", {576, kCountRowY}, 100);
-
     // The warning strip, just under the HUD; it grows a line per warning.
     GameObject& strip = ui::Panel(s, root, "WarningPanel", {kCanvasW / 2, kWarningTop}, {600, 56},
                                   "ui/panel_dark", false);
     strip.Get<UiRect>()->pivot = {0.5f, 0};
-    strip.Get<UiImage>()->color = Color::Hex(0xff5a4a, 0.92f);
+    strip.Get<UiImage>()->color = Color::Hex(0xff5a4a, 0.8f);  // the surface shows through
     UiText& warning = ui::Text(s, strip, "WarningMessage", {kCanvasW / 2, kWarningTop + 8},
-                               {580, 40}, "", 34, Color::Hex(0xfff3b0));
+                               {560, 40}, "", 34, Color::Hex(0xfff3b0));
     warning.gameObject().Get<UiRect>()->pivot = {0.5f, 0};
     warning.wrap = false;
     warning.bold = true;

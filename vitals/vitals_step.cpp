@@ -30,7 +30,7 @@ void SubmarineVitals::UpdateHp() {
 
 void SubmarineVitals::UpdatePress() {
     maxPress = FloatProduct(kPressPerLevel, hullUpgrade);
-    press = -gameObject().Position().y;
+    press = 0.0f - gameObject().Position().y;  // +0 at the surface, not -0
     if (press > maxPress) hp -= Eng().time.deltaTime;
 }
 
