@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/draw_list.h"
 #include "state/submarine_vitals.h"
@@ -147,6 +149,47 @@ TEST_F(HudTest, HudKeepsToTheTopAndReadsAtPhoneSize) {
         }
     });
     EXPECT_GE(texts, 7);
+}
+
+}  // namespace
+}  // namespace sd
+
+namespace sd {
+namespace {
+
+bool Overlap(Rect a, Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// In the real scene: nothing of the HUD, warnings included, sits over a control.
+TEST(HudInTheGameScene, StaysClearOfTheControls) {
+    test::TestGame g;
+    g.prefs.SetString("Mode", "story");
+    g.prefs.SetInt("SawTutorial", 1);
+    g.Load("Game");
+    auto* v = g.FindOnTag<SubmarineVitals>("Player");
+    ASSERT_NE(v, nullptr);
+    v->ox = 1;
+    v->hp = 1;
+    v->motherFood = 1;
+    v->bomb = 1;  // the bomb button too
+    g.engine.Frame(0);
+    ASSERT_TRUE(v->warningPanel->activeSelf());
+    std::vector<Rect> hud;
+    std::vector<std::pair<std::string, Rect>> buttons;
+    GameObject* hudRoot = g.scene().FindByName("HudLayer");
+    ForEachUiObject(g.scene(), [&](GameObject& o) {
+        GameObject* root = &o;
+        while (root->parent())
+            root = root->parent();
+        Rect r = o.Get<UiRect>()->ScreenRect();
+        if (root == hudRoot && &o != hudRoot) hud.push_back(r);
+        if (auto* b = o.Get<UiButton>(); b && b->Usable()) buttons.emplace_back(b->buttonName, r);
+    });
+    EXPECT_FALSE(buttons.empty());
+    for (const auto& [name, b] : buttons)
+        for (Rect h : hud)
+            EXPECT_FALSE(Overlap(h, b)) << name;
 }
 
 }  // namespace

@@ -306,3 +306,60 @@ TEST_F(VitalsTest, WorldMapButtonFollowsTheMapFlagOfTheMode) {
 
 }  // namespace
 }  // namespace sd
+
+namespace sd {
+namespace {
+
+// The same record in the real "Game" scene, with its terrain, submarine and controls.
+struct InTheGameScene : ::testing::Test {
+    test::TestGame g;
+    SubmarineVitals* v = nullptr;
+    void Load() {
+        g.prefs.SetString("Mode", "story");
+        g.prefs.SetInt("SawTutorial", 1);
+        g.Load("Game");
+        v = g.FindOnTag<SubmarineVitals>("Player");
+        ASSERT_NE(v, nullptr);
+    }
+};
+
+TEST_F(InTheGameScene, StartsWholeAndFindsItsCompanions) {
+    Load();
+    GameObject& sub = v->gameObject();
+    EXPECT_EQ(v->rend, sub.Get<SpriteRenderer>());
+    EXPECT_NE(v->alert, nullptr);
+    EXPECT_EQ(v->hp, 20);
+    EXPECT_EQ(v->ox, 30);
+    EXPECT_EQ(g.engine.time.timeScale, 1);
+    g.Frames(60);
+    EXPECT_NEAR(v->ox, 29, 1e-3);
+    EXPECT_NEAR(v->motherFood, 99.8f, 1e-3);
+    EXPECT_FALSE(v->warningPanel->activeSelf());
+}
+
+TEST_F(InTheGameScene, HullGameOverExplodesAndATapRestartsTheLevel) {
+    Load();
+    std::size_t before = g.scene().LiveObjectCount();
+    v->hp = 0;
+    g.Frames(1);
+    EXPECT_TRUE(v->dead);
+    EXPECT_FALSE(v->rend->enabled);
+    EXPECT_GT(g.scene().LiveObjectCount(), before) << "the explosion";
+    g.Frames(70);
+    EXPECT_EQ(v->alert->messageText->text(), "You died because your HP reached 0");
+    EXPECT_EQ(g.engine.time.timeScale, 0);
+    g.engine.input.PointerEvent(true, {360, 640});
+    g.Frames(1);
+    g.engine.input.PointerEvent(false, {360, 640});
+    EXPECT_EQ(g.engine.ActiveSceneName(), "Game");
+    EXPECT_EQ(g.scene().frame, 0);
+    v = g.FindOnTag<SubmarineVitals>("Player");
+    EXPECT_FALSE(v->dead);
+    EXPECT_EQ(v->hp, 20);
+    EXPECT_EQ(g.engine.time.timeScale, 1);
+    g.Frames(10);
+    EXPECT_FALSE(v->dead);
+}
+
+}  // namespace
+}  // namespace sd
