@@ -51,7 +51,7 @@ constexpr std::array<ShopCard, 12> kCards{{
 }};
 
 // The shop grid: three columns, four rows.
-constexpr float kCardW = 224, kCardH = 152, kCardPitchX = 236, kCardPitchY = 158;
+constexpr float kCardW = 224, kCardH = 160, kCardPitchX = 236, kCardPitchY = 164;
 constexpr float kGridTop = kTop + 104;
 
 UiText& Label(Scene& s, GameObject& parent, std::string_view name, Vec2 center, float width,
@@ -76,9 +76,10 @@ UiText& DockRow(Scene& s, GameObject& tab, std::string_view name, float y, std::
 // A rush button: "Rush 10" and the Moon Coin it costs.
 UiButton& RushButton(Scene& s, GameObject& parent, std::string_view name, Vec2 center, float width,
                      std::function<void()> onClick) {
-    UiButton& b = ui::Button(s, parent, name, center, {width, 80}, "", std::move(onClick));
+    UiButton& b = ui::Button(s, parent, name, center, {width, 66}, "", std::move(onClick));
     Label(s, b.gameObject(), std::string(name) + "Label", {center.x - 22, center.y}, width - 60,
-          "Rush 10", kFont);
+          "Rush 10", kFont)
+        .bold = true;
     ui::Image(s, b.gameObject(), std::string(name) + "Coin", {center.x + width / 2 - 34, center.y},
               {40, 40}, "icon/mooncoin");
     return b;
@@ -135,16 +136,17 @@ void BuildShopTab(Scene& s, GameObject& tab, GameObject& blockers, SubmarineVita
         std::string word = c.word;
         GameObject& card =
             ui::Panel(s, tab, "Card:" + word, {cx, cy}, {kCardW, kCardH}, "ui/panel_dark", false);
-        ui::Image(s, card, "Icon:" + word, {cx - 84, cy - 50}, {44, 44}, c.icon);
-        Label(s, card, "Caption:" + word, {cx + 26, cy - 50}, 160, c.caption, kFont, Color::White(),
+        // Rows: icon and caption, the level (or what a supply is), the order button.
+        ui::Image(s, card, "Icon:" + word, {cx - 84, cy - 54}, {44, 44}, c.icon);
+        Label(s, card, "Caption:" + word, {cx + 26, cy - 54}, 160, c.caption, kFont, Color::White(),
               TextAlign::Left);
-        UiText& second = Label(s, card, "Level:" + word, {cx, cy - 12}, kCardW - 12,
+        UiText& second = Label(s, card, "Level:" + word, {cx, cy - 17}, kCardW - 12,
                                c.note ? c.note : "", kSmall, kLevelColor);
 
         std::string price = "Buy\n$";
         if (c.cost && v) price += std::to_string(v->*c.cost);
         UiButton& order = ui::Button(
-            s, card, "Order:" + word, {cx, cy + 36}, {kCardW - 12, 76}, price,
+            s, card, "Order:" + word, {cx, cy + 40}, {kCardW - 12, 74}, price,
             [v, word] {
                 if (v) v->AddToBuylist(word);
             },
@@ -154,10 +156,13 @@ void BuildShopTab(Scene& s, GameObject& tab, GameObject& blockers, SubmarineVita
 
         if (word != "bomb") {
             // The hatched cover keeps an ordered item from being ordered twice.
-            UiImage& cover = ui::Image(s, order.gameObject(), "Blocked:" + word, {cx, cy + 36},
-                                       {kCardW - 12, 76}, "ui/blocker");
+            UiImage& cover = ui::Image(s, order.gameObject(), "Blocked:" + word, {cx, cy + 40},
+                                       {kCardW - 12, 74}, "ui/blocker");
             cover.sliced = true;
             cover.gameObject().Get<UiRect>()->blocksPointer = true;
+            Label(s, cover.gameObject(), "Ordered:" + word, {cx, cy + 40}, kCardW - 24, "Ordered",
+                  kSmall, Color::Hex(0xd8e0ec))
+                .outline = true;
             cover.gameObject().SetActive(false);
             // Watched from outside the menu, so the cover is right the moment the menu opens.
             auto& watch = s.Create("Blocker:" + word, &blockers).Add<UpgradeRequestBlock>();
@@ -180,19 +185,20 @@ void BuildShopTab(Scene& s, GameObject& tab, GameObject& blockers, SubmarineVita
                             Color::White(), TextAlign::Left);
     list.wrap = false;
 
-    float x = 558, y = top + 38;
-    ui::Button(s, tab, "Send", {x, y}, {296, 72}, "Send", [v] {
+    // Send with the helicopter's countdown beside it, then cancel and the rush.
+    float x = 558, y = top + 34;
+    ui::Button(s, tab, "Send", {x - 52, y}, {192, 66}, "Send", [v] {
         if (v) v->RequestUpgrades();
     });
-    y += 82;
-    ui::Button(s, tab, "Cancel", {x, y}, {296, 72}, "Cancel", [v] {
+    ui::Image(s, tab, "HelicopterClock", {x + 70, y}, {36, 36}, "icon/clock");
+    UiText& timer = Label(s, tab, "UpgradeTimer", {x + 122, y}, 64, "", kSmall, Color::White(),
+                          TextAlign::Left);
+    y += 74;
+    ui::Button(s, tab, "Cancel", {x, y}, {296, 66}, "Cancel", [v] {
         if (v) v->CancelUpgrades();
     });
-    y += 82;
-    ui::Image(s, tab, "HelicopterClock", {x - 128, y}, {40, 40}, "icon/clock");
-    UiText& timer =
-        Label(s, tab, "UpgradeTimer", {x - 66, y}, 80, "", kFont, Color::White(), TextAlign::Left);
-    UiButton& rush = RushButton(s, tab, "RushUpgrade", {x + 52, y}, 192, [v] {
+    y += 74;
+    UiButton& rush = RushButton(s, tab, "RushUpgrade", {x, y}, 296, [v] {
         if (v) v->RushUpgrade();
     });
     rush.gameObject().SetActive(false);  // shown while the helicopter flies
@@ -209,8 +215,11 @@ void BuildMothershipMenu(Scene& s, GameSceneParts& parts) {
     SubmarineVitals* v = parts.vitals;
     GameObject& root = ui::Root(s, "MothershipMenu", 20);
     root.Get<UiRect>()->blocksPointer = true;  // the world and its controls wait while docked
-    GameObject& panel = ui::Panel(s, root, "MothershipPanel", {kCanvasW / 2, (kTop + kBottom) / 2},
-                                  {712, kBottom - kTop});
+    Vec2 center{kCanvasW / 2, (kTop + kBottom) / 2};
+    // A solid backing, so the world and its controls do not show through the panel.
+    ui::Image(s, root, "MothershipBacking", center, {696, kBottom - kTop - 16}, "ui/white",
+              Color::Hex(0x1c2a42));
+    GameObject& panel = ui::Panel(s, root, "MothershipPanel", center, {712, kBottom - kTop});
 
     GameObject& dock = s.Create("DockTab", &panel);
     dock.Add<UiRect>().size = {kCanvasW, kCanvasH};
