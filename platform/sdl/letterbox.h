@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/math.h"
 #include "platform/ui/widgets.h"
@@ -11,25 +10,23 @@
 namespace sd {
 
 struct Letterbox {
-    float scale = 1;  // output pixels per canvas pixel
-    int viewX = 0;    // canvas offset in canvas pixels (SDL's viewport is in scaled units)
-    int viewY = 0;
+    float scale = 1;           // output pixels per canvas pixel
+    float offX = 0, offY = 0;  // top-left corner of the canvas, output pixels
+    int outW = int(kCanvasW), outH = int(kCanvasH);
 
     static Letterbox Fit(int outW, int outH) {
         Letterbox lb;
         if (outW <= 0 || outH <= 0) return lb;
+        lb.outW = outW;
+        lb.outH = outH;
         lb.scale = std::min(float(outW) / kCanvasW, float(outH) / kCanvasH);
-        lb.viewX = int(std::floor((float(outW) / lb.scale - kCanvasW) / 2));
-        lb.viewY = int(std::floor((float(outH) / lb.scale - kCanvasH) / 2));
+        lb.offX = (float(outW) - kCanvasW * lb.scale) / 2;
+        lb.offY = (float(outH) - kCanvasH * lb.scale) / 2;
         return lb;
     }
-    // A point in output pixels to canvas pixels (outside the canvas gives values beyond it).
-    Vec2 ToCanvas(Vec2 out) const {
-        return {out.x / scale - float(viewX), out.y / scale - float(viewY)};
-    }
-    Vec2 ToOutput(Vec2 canvas) const {
-        return {(canvas.x + float(viewX)) * scale, (canvas.y + float(viewY)) * scale};
-    }
+    // A point in output pixels to canvas pixels (on a bar: beyond the canvas edges).
+    Vec2 ToCanvas(Vec2 out) const { return {(out.x - offX) / scale, (out.y - offY) / scale}; }
+    Vec2 ToOutput(Vec2 canvas) const { return {canvas.x * scale + offX, canvas.y * scale + offY}; }
 };
 
 }  // namespace sd

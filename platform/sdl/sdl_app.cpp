@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_app.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -38,6 +40,41 @@ bool MapKey(SDL_Scancode sc, Key& out) {
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
+}
+
+// A render device node is the sign of a GPU; without one, OpenGL would be emulated on the CPU.
+bool GpuPresent() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+    return true;
+#endif
+}
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe and friends) is slower and far heavier for a 2D
+// game than SDL's own software renderer.
+bool EmulatedGl(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    const char* n = reinterpret_cast<const char*>(name);
+    for (const char* soft :
+         {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SwiftShader"})
+        if (std::strstr(n, soft)) return true;
+    return false;
+}
+
+SDL_Renderer* SoftwareRenderer(SDL_Window* w) {
+    // Straight to the window (X11 shared memory), not through an OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
 }
 
 }  // namespace
@@ -78,7 +115,7 @@ struct SdlApp::Impl {
     void MakeDrawer(const ImageBank& images, Log& l) {
         drawer.reset();
         if (!fonts) fonts = std::make_unique<SdlFonts>(l);
-        drawer = std::make_unique<SdlRenderer>(renderer, images, fonts.get(), l);
+        drawer = std::make_unique<SdlRenderer>(renderer, images, fonts.get(), l, nullptr, window);
         UpdateLetterbox();
     }
     void UpdateLetterbox() {
@@ -197,12 +234,18 @@ bool SdlApp::OpenWindow(std::string& err, bool software, int w, int h) {
         err = SDL_GetError();
         return false;
     }
-    if (software) {
-        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    // A renderer named in SDL_RENDER_DRIVER is taken as it is.
+    bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (software || (!chosen && !GpuPresent())) {
+        impl_->renderer = SoftwareRenderer(impl_->window);
     } else {
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1,
                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+        if (impl_->renderer && !chosen && EmulatedGl(impl_->renderer)) {
+            SDL_DestroyRenderer(impl_->renderer);
+            impl_->renderer = SoftwareRenderer(impl_->window);
+        }
     }
     if (!impl_->renderer) {
         err = SDL_GetError();

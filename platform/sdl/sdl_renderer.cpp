@@ -66,11 +66,6 @@ int Round(float v) {
     return int(std::floor(v + 0.5f));
 }
 
-SDL_Rect Snap(const Rect& r) {
-    int x0 = Round(r.x), y0 = Round(r.y), x1 = Round(r.x + r.w), y1 = Round(r.y + r.h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // 0xRRGGBBAA (art) to 0xAARRGGBB (SDL's ARGB8888).
 std::uint32_t ToArgb(std::uint32_t rgba) {
     return (rgba >> 8) | (rgba << 24);
@@ -149,8 +144,8 @@ std::uint64_t HashDrawList(const DrawList& list) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFonts* fonts, Log& log,
-                         SDL_Surface* surface)
-    : r_(renderer), images_(images), fonts_(fonts), log_(log), surface_(surface) {
+                         SDL_Surface* surface, SDL_Window* window)
+    : r_(renderer), images_(images), fonts_(fonts), log_(log), surface_(surface), window_(window) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (surface_ && surface_->format->format != SDL_PIXELFORMAT_ARGB8888) surface_ = nullptr;
@@ -353,10 +348,30 @@ Vec2 SdlRenderer::WorldToCanvas(Vec2 w) const {
     return {(w.x - (cam_.x - halfW_)) * ppu_, ((cam_.y + halfH_) - w.y) * ppu_};
 }
 
+Vec2 SdlRenderer::Out(Vec2 canvas) const {
+    return letterbox_.ToOutput(canvas);
+}
+
+SDL_Rect SdlRenderer::OutRect(const Rect& c) const {
+    Vec2 a = Out({c.x, c.y}), b = Out({c.x + c.w, c.y + c.h});
+    int x0 = Round(a.x), y0 = Round(a.y), x1 = Round(b.x), y1 = Round(b.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 SDL_Rect SdlRenderer::WorldRect(const Rect& w) const {
     Vec2 tl = WorldToCanvas({w.x, w.y + w.h});
     Vec2 br = WorldToCanvas({w.x + w.w, w.y});
-    return Snap({tl.x, tl.y, br.x - tl.x, br.y - tl.y});
+    return OutRect({tl.x, tl.y, br.x - tl.x, br.y - tl.y});
+}
+
+void SdlRenderer::Clip(const SDL_Rect* r) {
+    if (!r) {
+        SDL_RenderSetClipRect(r_, &canvasOut_);
+        return;
+    }
+    SDL_Rect both;
+    if (!SDL_IntersectRect(r, &canvasOut_, &both)) both = {canvasOut_.x, canvasOut_.y, 0, 0};
+    SDL_RenderSetClipRect(r_, &both);
 }
 
 // ---- the terrain cache ----
@@ -523,9 +538,10 @@ void SdlRenderer::BlitTerrain(const DrawList&) {
     int rows = int(chunks_.size()) / chunkCols_;
     int r0 = std::max(0, int(std::floor(viewT)) / kChunkH);
     int r1 = std::min(rows - 1, int(std::floor(viewB)) / kChunkH);
-    float scale = ppu_ / kArtPx;
-    float canvasX0 = (originX_ - (cam_.x - halfW_)) * ppu_;
-    float canvasY0 = ((cam_.y + halfH_) - originTop_) * ppu_;
+    // Output pixels per art pixel, and where the cache's corner lands in the output.
+    const float ls = letterbox_.scale, scale = ppu_ / kArtPx * ls;
+    const float canvasX0 = (originX_ - (cam_.x - halfW_)) * ppu_ * ls + letterbox_.offX;
+    const float canvasY0 = ((cam_.y + halfH_) - originTop_) * ppu_ * ls + letterbox_.offY;
     for (int rr = r0; rr <= r1; ++rr)
         for (int cc = 0; cc < chunkCols_; ++cc) {
             Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];
@@ -549,26 +565,25 @@ void SdlRenderer::BlitTerrain(const DrawList&) {
 
 void SdlRenderer::PaintSprite(const DrawSprite& s) {
     SDL_Rect dst = WorldRect(s.world);
-    if (dst.x >= int(kCanvasW) || dst.y >= int(kCanvasH) || dst.x + dst.w <= 0 ||
-        dst.y + dst.h <= 0)
-        return;
+    if (!SDL_HasIntersection(&dst, &canvasOut_)) return;
     DrawImage(s.sprite, dst, s.color, s.flipX);
 }
 
 void SdlRenderer::PaintWorldText(const DrawWorldText& t) {
     if (!t.text || t.text->empty()) return;
-    int px = std::max(1, Round(t.size * ppu_));
     Vec2 c = WorldToCanvas(t.center);
     if (c.x < -kCanvasW || c.x > 2 * kCanvasW || c.y < -kCanvasH || c.y > 2 * kCanvasH) return;
+    int px = std::max(1, Round(t.size * ppu_ * letterbox_.scale));
+    Vec2 o = Out(c);
     DrawText(*t.text, px, true, t.color, true, TextAlign::Center, 0,
-             {c.x - kCanvasW, c.y - float(px), 2 * kCanvasW, 2 * float(px)});
+             {o.x - 2 * kCanvasW, o.y - float(px), 4 * kCanvasW, 2 * float(px)});
 }
 
 void SdlRenderer::DrawDarkness(const DrawList& list) {
     float dark = (1 - std::clamp(list.lights.ambient, 0.0f, 1.0f)) * 0.9f;
     if (dark <= 0.002f) return;
-    // Alpha of the dark per light-map cell, lamps multiplied in.
-    const float cell = kCanvasW / kLightW;  // canvas pixels per light-map cell
+    // Alpha of the dark per light-map cell (canvas space), lamps multiplied in.
+    const float cell = kCanvasW / kLightW;
     struct LampPx {
         float x, y, inv2, strength;
     };
@@ -578,58 +593,74 @@ void SdlRenderer::DrawDarkness(const DrawList& list) {
         if (nl == 16) break;
         float rad = l.range * ppu_;
         float k = std::clamp(l.intensity, 0.0f, 1.0f);
-        if (rad <= 0 || k <= 0) continue;
+        if (!(rad > 0) || !(k > 0)) continue;
         Vec2 p = WorldToCanvas(l.pos);
         lamps[nl++] = {p.x, p.y, 1 / (rad * rad), k};
     }
-    std::uint8_t base = To8(dark);
+    const float base = float(To8(dark));
     for (int j = 0; j < kLightH; ++j) {
         float y = (float(j) + 0.5f) * cell;
         for (int i = 0; i < kLightW; ++i) {
             float x = (float(i) + 0.5f) * cell;
-            float a = float(base);
+            float a = base;
             for (int k = 0; k < nl; ++k) {
                 float dx = x - lamps[k].x, dy = y - lamps[k].y;
                 float t2 = (dx * dx + dy * dy) * lamps[k].inv2;
-                if (t2 >= 1) continue;
-                float f = float(falloff_[int(t2 * 255)]) / 255.0f;
-                a *= 1 - lamps[k].strength * f;
+                if (!(t2 < 1)) continue;
+                a *= 1 - lamps[k].strength * float(falloff_[int(t2 * 255)]) / 255.0f;
             }
             lightmap_[std::size_t(j) * kLightW + i] = std::uint8_t(std::lround(a));
         }
     }
-    if (surface_ && SDL_RenderFlush(r_) == 0 && SDL_LockSurface(surface_) == 0) {
-        // Straight onto the software renderer's pixels, light map sampled bilinearly.
-        int w = std::min(surface_->w, int(kCanvasW)), h = std::min(surface_->h, int(kCanvasH));
-        rowAlpha_.resize(std::size_t(w));
-        for (int y = 0; y < h; ++y) {
-            float v = (float(y) + 0.5f) / cell - 0.5f;
-            int j0 = std::clamp(int(std::floor(v)), 0, kLightH - 1),
-                j1 = std::min(j0 + 1, kLightH - 1);
-            int fv = std::clamp(int((v - std::floor(v)) * 256), 0, 256);
-            if (v < 0) fv = 0;
-            const std::uint8_t* a0 = &lightmap_[std::size_t(j0) * kLightW];
-            const std::uint8_t* a1 = &lightmap_[std::size_t(j1) * kLightW];
+    SDL_Surface* surface =
+        software_ ? (surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr))
+                  : nullptr;
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+        surface->format->format != SDL_PIXELFORMAT_RGB888)
+        surface = nullptr;
+    if (surface && SDL_RenderFlush(r_) == 0 && SDL_LockSurface(surface) == 0) {
+        // Straight onto the software renderer's pixels, the light map sampled bilinearly:
+        // far cheaper than a blended copy over the whole view in SDL's software renderer.
+        SDL_Rect area{0, 0, surface->w, surface->h};
+        if (SDL_IntersectRect(&area, &canvasOut_, &area)) {
+            const float inv = 1 / letterbox_.scale;
+            const int w = area.w;
+            rowAlpha_.resize(std::size_t(w));
+            colIndex_.resize(std::size_t(w));
+            colFrac_.resize(std::size_t(w));
             for (int x = 0; x < w; ++x) {
-                float u = (float(x) + 0.5f) / cell - 0.5f;
-                int i0 = std::clamp(int(std::floor(u)), 0, kLightW - 1),
-                    i1 = std::min(i0 + 1, kLightW - 1);
-                int fu = u < 0 ? 0 : std::clamp(int((u - std::floor(u)) * 256), 0, 256);
-                int top = a0[i0] * (256 - fu) + a0[i1] * fu;
-                int bot = a1[i0] * (256 - fu) + a1[i1] * fu;
-                rowAlpha_[std::size_t(x)] = std::uint8_t((top * (256 - fv) + bot * fv) >> 16);
+                float u = (float(area.x + x) + 0.5f - letterbox_.offX) * inv / cell - 0.5f;
+                colIndex_[std::size_t(x)] = std::clamp(int(std::floor(u)), 0, kLightW - 1);
+                colFrac_[std::size_t(x)] =
+                    u < 0 ? 0 : std::clamp(int((u - std::floor(u)) * 256), 0, 256);
             }
-            auto* row =
-                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
-                                                 std::size_t(y) * std::size_t(surface_->pitch));
-            for (int x = 0; x < w; ++x) {
-                std::uint32_t k = 255u - rowAlpha_[std::size_t(x)], p = row[x];
-                std::uint32_t rb = ((p & 0xff00ffu) * k >> 8) & 0xff00ffu;
-                std::uint32_t g = ((p & 0x00ff00u) * k >> 8) & 0x00ff00u;
-                row[x] = (p & 0xff000000u) | rb | g;
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                float v = (float(y) + 0.5f - letterbox_.offY) * inv / cell - 0.5f;
+                int j0 = std::clamp(int(std::floor(v)), 0, kLightH - 1);
+                int j1 = std::min(j0 + 1, kLightH - 1);
+                int fv = v < 0 ? 0 : std::clamp(int((v - std::floor(v)) * 256), 0, 256);
+                const std::uint8_t* a0 = &lightmap_[std::size_t(j0) * kLightW];
+                const std::uint8_t* a1 = &lightmap_[std::size_t(j1) * kLightW];
+                for (int x = 0; x < w; ++x) {
+                    int i0 = colIndex_[std::size_t(x)], i1 = std::min(i0 + 1, kLightW - 1);
+                    int fu = colFrac_[std::size_t(x)];
+                    int top = a0[i0] * (256 - fu) + a0[i1] * fu;
+                    int bot = a1[i0] * (256 - fu) + a1[i1] * fu;
+                    rowAlpha_[std::size_t(x)] = std::uint8_t((top * (256 - fv) + bot * fv) >> 16);
+                }
+                auto* row =
+                    reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     std::size_t(y) * std::size_t(surface->pitch)) +
+                    area.x;
+                for (int x = 0; x < w; ++x) {
+                    std::uint32_t k = 255u - rowAlpha_[std::size_t(x)], p = row[x];
+                    std::uint32_t rb = ((p & 0xff00ffu) * k >> 8) & 0xff00ffu;
+                    std::uint32_t g = ((p & 0x00ff00u) * k >> 8) & 0x00ff00u;
+                    row[x] = (p & 0xff000000u) | rb | g;
+                }
             }
         }
-        SDL_UnlockSurface(surface_);
+        SDL_UnlockSurface(surface);
         return;
     }
     if (!lightTex_) {
@@ -649,8 +680,7 @@ void SdlRenderer::DrawDarkness(const DrawList& list) {
             row[i] = std::uint32_t(lightmap_[std::size_t(j) * kLightW + i]) << 24;
     }
     SDL_UnlockTexture(lightTex_);
-    SDL_Rect full{0, 0, int(kCanvasW), int(kCanvasH)};
-    SDL_RenderCopy(r_, lightTex_, nullptr, &full);
+    SDL_RenderCopy(r_, lightTex_, nullptr, &canvasOut_);
 }
 
 // ---- texts ----
@@ -739,7 +769,10 @@ void SdlRenderer::DrawText(const std::string& text, int px, bool bold, Color col
 // ---- UI ----
 
 void SdlRenderer::DrawUiItem(const DrawUi& d) {
-    SDL_Rect rect = Snap(d.rect);
+    const float s = letterbox_.scale;
+    SDL_Rect rect = OutRect(d.rect);
+    Vec2 at = Out({d.rect.x, d.rect.y});
+    Rect box{at.x, at.y, d.rect.w * s, d.rect.h * s};  // output pixels, unrounded
     switch (d.kind) {
         case DrawUi::Image: {
             const UiImage& img = *d.image;
@@ -759,12 +792,10 @@ void SdlRenderer::DrawUiItem(const DrawUi& d) {
                 tint = {tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, tint.a * 0.8f};
             else if (!ownLook && d.pressed)
                 tint = Darker(tint, 0.7f);
-            if (img.fill != UiImage::Fill::None && img.fillAmount <= 0) return;
-            if (img.fill == UiImage::Fill::Radial) {
-                if (img.fillAmount < 1) {
-                    RadialFill(sprite, d.rect, img.fillAmount, tint);
-                    return;
-                }
+            if (img.fill != UiImage::Fill::None && !(img.fillAmount > 0)) return;
+            if (img.fill == UiImage::Fill::Radial && img.fillAmount < 1) {
+                RadialFill(sprite, box, img.fillAmount, tint);
+                return;
             }
             bool clipped = false;
             if ((img.fill == UiImage::Fill::Horizontal || img.fill == UiImage::Fill::Vertical) &&
@@ -772,41 +803,41 @@ void SdlRenderer::DrawUiItem(const DrawUi& d) {
                 SDL_Rect clip = rect;
                 if (img.fill == UiImage::Fill::Horizontal) {
                     clip.w = Round(float(rect.w) * img.fillAmount);
-                } else {
+                } else {  // fills from the bottom up
                     int h = Round(float(rect.h) * img.fillAmount);
                     clip.y = rect.y + rect.h - h;
                     clip.h = h;
                 }
                 if (clip.w <= 0 || clip.h <= 0) return;
-                SDL_RenderSetClipRect(r_, &clip);
+                Clip(&clip);
                 clipped = true;
             }
             if (sprite.image < 0)
                 Fill(rect, tint);
             else if (img.sliced)
-                NineSlice(sprite, rect, img.sliceBorder, img.pixelScale, tint);
+                NineSlice(sprite, rect, img.sliceBorder, img.pixelScale * s, tint);
             else
                 DrawImage(sprite, rect, tint);
-            if (clipped) SDL_RenderSetClipRect(r_, nullptr);
+            if (clipped) Clip(nullptr);
             break;
         }
         case DrawUi::SliderBack:
         case DrawUi::SliderFill: {
-            const UiSlider& s = *d.slider;
+            const UiSlider& sl = *d.slider;
             bool back = d.kind == DrawUi::SliderBack;
-            const Sprite& sp = back ? s.backSprite : s.fillSprite;
-            Color col = back ? s.back : s.fillColor;
+            const Sprite& sp = back ? sl.backSprite : sl.fillSprite;
+            Color col = back ? sl.back : sl.fillColor;
             SDL_Rect r = rect;
             if (!back) {
-                r.w = Round(float(rect.w) * s.value());
+                r.w = Round(float(rect.w) * sl.value());
                 if (r.w <= 0) return;
             }
             SDL_Rect src;
             if (sp.image >= 0 && SourceRect(sp.image, sp, src)) {
-                if (!back) SDL_RenderSetClipRect(r_, &r);
-                float k = float(rect.h) / float(src.h);
-                NineSlice(sp, rect, 4, k, col);
-                if (!back) SDL_RenderSetClipRect(r_, nullptr);
+                // Bar art fits the bar's height; its ends keep their shape.
+                if (!back) Clip(&r);
+                NineSlice(sp, rect, 4, float(rect.h) / float(src.h), col);
+                if (!back) Clip(nullptr);
             } else {
                 Fill(r, col);
             }
@@ -816,9 +847,9 @@ void SdlRenderer::DrawUiItem(const DrawUi& d) {
             const UiText& t = *d.text;
             Color c = t.color;
             if (d.disabled) c.a *= 0.6f;
-            int px = std::max(1, Round(t.fontSize));
+            int px = std::max(1, Round(t.fontSize * s));
             DrawText(t.text(), px, t.bold, c, t.outline, t.align, t.wrap ? std::max(1, rect.w) : 0,
-                     d.rect);
+                     box);
             break;
         }
     }
@@ -856,37 +887,47 @@ void SdlRenderer::Render(const DrawList& list) {
 
     UpdateTerrain(list);
 
-    SDL_RenderSetScale(r_, letterbox_.scale, letterbox_.scale);
-    SDL_Rect view{letterbox_.viewX, letterbox_.viewY, int(kCanvasW), int(kCanvasH)};
-    SDL_RenderSetViewport(r_, &view);
+    // Output pixels throughout: each edge is rounded once, so nothing leaves a seam at any
+    // window size, and software copies are made at their final size.
+    SDL_RenderSetScale(r_, 1, 1);
+    SDL_RenderSetViewport(r_, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, To8(list.clear.r), To8(list.clear.g), To8(list.clear.b), 255);
-    SDL_RenderClear(r_);
+    canvasOut_ = OutRect({0, 0, kCanvasW, kCanvasH});
+    bool bars = canvasOut_.x > 0 || canvasOut_.y > 0 ||
+                canvasOut_.x + canvasOut_.w < letterbox_.outW ||
+                canvasOut_.y + canvasOut_.h < letterbox_.outH;
+    if (bars) {
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        Clip(nullptr);
+        Fill(canvasOut_, {list.clear.r, list.clear.g, list.clear.b, 1});
+    } else {
+        SDL_SetRenderDrawColor(r_, To8(list.clear.r), To8(list.clear.g), To8(list.clear.b), 255);
+        SDL_RenderClear(r_);
+        Clip(nullptr);
+    }
 
     if (list.hasCamera) {
-        // Sprites and texts merge by layer and order; the terrain cache sits at its layer, the
-        // dark over everything below the UI layer.
+        // Sprites and texts merge by layer and order; the terrain cache sits at its layer and
+        // the dark goes over everything below the UI layer.
         std::size_t si = 0, ti = 0;
         bool terrainDone = false, darkDone = false;
         auto key = [](int layer, int order) {
-            return std::int64_t(layer) << 32 | std::uint32_t(order + 0x40000000);
+            return std::int64_t(layer) * (std::int64_t(1) << 32) + order;
         };
         while (true) {
             bool haveS = si < list.sprites.size(), haveT = ti < list.texts.size();
-            int layer = kLayerUI + 1;
-            bool takeSprite = false;
-            if (haveS && (!haveT || key(list.sprites[si].layer, list.sprites[si].order) <=
-                                        key(list.texts[ti].layer, list.texts[ti].order))) {
-                layer = list.sprites[si].layer;
-                takeSprite = true;
-            } else if (haveT) {
-                layer = list.texts[ti].layer;
-            }
-            if (!terrainDone && (layer >= kLayerTerrain || (!haveS && !haveT))) {
+            bool takeSprite =
+                haveS && (!haveT || key(list.sprites[si].layer, list.sprites[si].order) <=
+                                        key(list.texts[ti].layer, list.texts[ti].order));
+            int layer = takeSprite ? list.sprites[si].layer
+                        : haveT    ? list.texts[ti].layer
+                                   : kLayerUI + 1;
+            if (!terrainDone && layer >= kLayerTerrain) {
                 BlitTerrain(list);
                 terrainDone = true;
             }
-            if (!darkDone && (layer >= kLayerUI || (!haveS && !haveT))) {
+            if (!darkDone && layer >= kLayerUI) {
                 DrawDarkness(list);
                 darkDone = true;
             }
@@ -899,6 +940,7 @@ void SdlRenderer::Render(const DrawList& list) {
     }
     for (const DrawUi& d : list.ui)
         DrawUiItem(d);
+    SDL_RenderSetClipRect(r_, nullptr);
     Evict();
 }
 

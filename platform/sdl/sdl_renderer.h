@@ -23,11 +23,11 @@ std::uint64_t HashDrawList(const DrawList& list);
 
 class SdlRenderer : public FrameDrawer {
   public:
-    // `surface` is the software renderer's target when the caller owns it: the darkness of
-    // the deep is then applied straight to its pixels, which is far cheaper than SDL's
-    // blended copies in software.
+    // With the software renderer, `surface` (or the window's surface) is its target: the
+    // dark of the deep is then applied straight to its pixels, far cheaper than SDL's blended
+    // copies in software.
     SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFonts* fonts, Log& log,
-                SDL_Surface* surface = nullptr);
+                SDL_Surface* surface = nullptr, SDL_Window* window = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -99,7 +99,10 @@ class SdlRenderer : public FrameDrawer {
                         TextAlign align, int wrapWidth);
     void Evict();
 
+    Vec2 Out(Vec2 canvas) const;
+    SDL_Rect OutRect(const Rect& canvas) const;
     SDL_Rect WorldRect(const Rect& w) const;
+    void Clip(const SDL_Rect* r);  // within the canvas; null: the whole canvas
     Vec2 WorldToCanvas(Vec2 w) const;
 
     SDL_Renderer* r_;
@@ -107,8 +110,10 @@ class SdlRenderer : public FrameDrawer {
     SdlFonts* fonts_;
     Log& log_;
     SDL_Surface* surface_;
+    SDL_Window* window_;
     bool software_ = false;
     Letterbox letterbox_;
+    SDL_Rect canvasOut_{0, 0, 720, 1280};  // the canvas in output pixels
 
     std::vector<SDL_Texture*> imageTex_;
     std::unordered_map<ScaledKey, Cached, ScaledKeyHash> scaled_;
@@ -132,6 +137,7 @@ class SdlRenderer : public FrameDrawer {
     std::uint8_t falloff_[256];
     SDL_Texture* lightTex_ = nullptr;
     std::vector<std::uint8_t> rowAlpha_;
+    std::vector<int> colIndex_, colFrac_;
 
     // View of the current list.
     Vec2 cam_{};
