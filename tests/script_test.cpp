@@ -71,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(Scripts()),
                              return name;
                          });
 
+// Run from elsewhere than the source tree, the list above is empty: say so rather than pass.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ScriptTest);
+TEST(ScriptDriver, TheScriptsAreFound) {
+    EXPECT_FALSE(Scripts().empty()) << "no tests/scripts/*.seadig under " << fs::current_path();
+}
+
 // Without this a program that ignored its script would pass every script above.
 TEST(ScriptDriver, TheProgramTellsFailuresFromSuccesses) {
     if (Binary().empty()) GTEST_SKIP() << "SEADIG_BIN is not set (run through ctest)";
