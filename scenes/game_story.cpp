@@ -10,12 +10,12 @@
 namespace sd {
 
 void BuildGameStory(Scene& scene, GameSceneParts& parts) {
-    // No background: the sea shows through. The box sits over the middle of the play view,
-    // clear of the on-screen controls at the bottom, with the find's picture above it.
+    // No background: the sea shows through. The box sits in the play view between the HUD
+    // (top 212 px) and the on-screen controls (from y 860), the find's picture above it.
     CutsceneLayout layout;
-    layout.stageY = 440;
-    layout.dialogY = 820;
-    layout.dialogHeight = 300;
+    layout.stageY = 380;
+    layout.dialogY = 720;
+    layout.dialogHeight = 270;
     CutsceneUi ui = BuildCutsceneUi(scene, layout);
 
     GameObject& o = scene.Create("Commander");

@@ -27,17 +27,12 @@ struct PictureTemplate {
 };
 
 constexpr PictureTemplate kPictures[] = {
-    {"Map", 320, 0, false},
-    {"MoonRune", 136, -130, false},
-    {"StarRune", 136, -130, false},
-    {"TriangleRune", 136, -130, false},
-    {"BowRune", 136, -130, false},
-    {"Box", 200, 110, false},
-    {"BoxWithRunes", 240, 110, false},
-    {"BoxOpen", 240, 110, false},
+    {"Map", 300, 0, false},           {"MoonRune", 136, -90, false},
+    {"StarRune", 136, -90, false},    {"TriangleRune", 136, -90, false},
+    {"BowRune", 136, -90, false},     {"Box", 180, 90, false},
+    {"BoxWithRunes", 220, 90, false}, {"BoxOpen", 220, 90, false},
     {"Loading", 256, 0, true},  // the loading card is not a speaker; never dim it
-    {"Person 1", 300, 0, false},
-    {"Person 2", 300, 0, false},
+    {"Person 1", 300, 0, false},      {"Person 2", 300, 0, false},
 };
 
 constexpr const char* kBackgrounds[] = {"Newspaper", "Book", "Paper2", "Night"};
@@ -108,8 +103,8 @@ CutsceneUi BuildCutsceneUi(Scene& s, const CutsceneLayout& layout) {
                             {w - 56, h - 76}, "", 36, Color::White(), TextAlign::Left);
     line.wrap = true;
     GameObject& nameBox =
-        ui::Panel(s, panel, "HeaderBox", {left + 150, top - 10}, {260, 72}, "ui/panel", false);
-    UiText& name = ui::Text(s, nameBox, "Header", {left + 150, top - 10}, {236, 60}, "", 36,
+        ui::Panel(s, panel, "HeaderBox", {left + 130, top - 10}, {240, 72}, "ui/panel", false);
+    UiText& name = ui::Text(s, nameBox, "Header", {left + 130, top - 10}, {216, 60}, "", 36,
                             Color::Hex(0xffe08a));
     name.bold = true;
 
