@@ -28,15 +28,16 @@ class AlertLayout : public Behaviour {
   private:
     void Fit() {
         float h = panel->size.y;
-        title->localPosition.y = -h / 2 + 52;
-        message->gameObject().localPosition.y = -6;
-        message->size.y = std::max(0.0f, h - 212);
-        close->localPosition.y = h / 2 - 62;
+        title->localPosition.y = -h / 2 + 44;
+        message->gameObject().localPosition.y = -8;
+        message->size.y = std::max(0.0f, h - 184);
+        close->localPosition.y = h / 2 - 52;
     }
 };
 
-constexpr float kAlertCenterY = 580;
-constexpr Vec2 kAlertSize{640, 400};
+// Between the HUD and the controls, also at twice the height.
+constexpr float kAlertCenterY = 536;
+constexpr Vec2 kAlertSize{640, 320};
 
 // HUD: four rows of 48 px in three columns, the gauge filling the right of the lower three.
 constexpr float kRowY[4] = {32, 84, 132, 180};  // money and clock; hull, air, food
@@ -98,15 +99,15 @@ void BuildAlertBox(Scene& s, GameSceneParts& parts) {
     boxRect.pivot = {0, 0};
 
     GameObject& panel = ui::Panel(s, box, "AlertPanel", {360, kAlertCenterY}, kAlertSize);
-    UiText& title = ui::Text(s, panel, "AlertTitle", {360, kAlertCenterY - 148},
+    UiText& title = ui::Text(s, panel, "AlertTitle", {360, kAlertCenterY - kAlertSize.y / 2 + 44},
                              {kAlertSize.x - 48, 60}, "", 44, Color::Hex(0xffd24a));
     title.bold = true;
     title.wrap = false;
-    UiText& message = ui::Text(s, panel, "AlertMessage", {360, kAlertCenterY - 6},
-                               {kAlertSize.x - 56, kAlertSize.y - 212}, "", 34);
+    UiText& message = ui::Text(s, panel, "AlertMessage", {360, kAlertCenterY - 8},
+                               {kAlertSize.x - 56, kAlertSize.y - 184}, "", 34);
     message.wrap = true;
     UiButton& close = ui::Button(
-        s, panel, "AlertClose", {360, kAlertCenterY + 138}, {220, 80}, "OK",
+        s, panel, "AlertClose", {360, kAlertCenterY + kAlertSize.y / 2 - 52}, {200, 72}, "OK",
         [&box] { box.SetActive(false); }, 40);
 
     auto& layout = box.Add<AlertLayout>();

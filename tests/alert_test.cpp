@@ -92,3 +92,36 @@ TEST_F(AlertTest, CloseControlHidesTheBox) {
 
 }  // namespace
 }  // namespace sd
+
+namespace sd {
+namespace {
+
+// In the real scene the box, also at twice its height, sits between the HUD and the controls,
+// so neither the readouts nor a control hide under it.
+TEST(AlertInTheGameScene, TallBoxFitsBetweenTheHudAndTheControls) {
+    test::TestGame g;
+    g.prefs.SetString("Mode", "story");
+    g.prefs.SetInt("SawTutorial", 1);
+    g.Load("Game");
+    AlertScript* a = g.FindOnTag<AlertScript>("Alert");
+    ASSERT_NE(a, nullptr);
+    a->MakeAlert("Transport Helicopter Arrived", "Drill\nHull\nBomb", 2);
+    g.engine.Frame(1.0f / 60);
+    Rect box = a->alertDialog->ScreenRect();
+    GameObject* hud = g.scene().FindByName("HudPanel");
+    ASSERT_NE(hud, nullptr);
+    Rect top = hud->Get<UiRect>()->ScreenRect();
+    EXPECT_GE(box.y, top.y + top.h);
+    int controls = 0;
+    for (const char* name : {"Left", "Right", "Up", "Down", "Bomb", "WorldMap", "Pause"}) {
+        UiButton* b = FindButton(g.scene(), name);
+        if (!b) continue;
+        ++controls;
+        Rect r = b->gameObject().Get<UiRect>()->ScreenRect();
+        EXPECT_LE(box.y + box.h, r.y) << name;
+    }
+    EXPECT_GE(controls, 4);
+}
+
+}  // namespace
+}  // namespace sd
