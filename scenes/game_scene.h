@@ -44,7 +44,7 @@ void BuildMothershipMenu(Scene& scene, GameSceneParts& parts);  // scenes/game_m
 void BuildGameStory(Scene& scene, GameSceneParts& parts);       // scenes/game_story.cpp
 void BuildGameMenus(Scene& scene, GameSceneParts& parts);       // scenes/game_menus.cpp
 
-void BuildMainMenuScene(Scene& scene);    // scenes/main_menu_scene.cpp
+void BuildMainMenuScene(Scene& scene);  // scenes/main_menu_scene.cpp
 // The main menu's backdrop: the generator's 15 rows of the stored level (scenes/menu_backdrop.cpp).
 void BuildMenuBackdrop(Scene& scene);
 void BuildStoryStartScene(Scene& scene);  // scenes/story_scenes.cpp

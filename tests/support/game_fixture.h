@@ -18,7 +18,8 @@ struct TestGame {
     Scene& Load(std::string_view name) { return engine.LoadSceneNow(name); }
     Scene& scene() { return *engine.activeScene(); }
     void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(dt);
     }
     template <class T>
     T* Find() {
