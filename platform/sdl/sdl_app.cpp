@@ -220,7 +220,7 @@ AudioSink& SdlApp::audio() {
     return impl_->audio;
 }
 
-bool SdlApp::OpenWindow(std::string& err, bool software, int w, int h) {
+bool SdlApp::OpenWindow(std::string& err, RendererChoice choice, int w, int h) {
     if (!impl_->video) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             err = SDL_GetError();
@@ -235,8 +235,9 @@ bool SdlApp::OpenWindow(std::string& err, bool software, int w, int h) {
         return false;
     }
     // A renderer named in SDL_RENDER_DRIVER is taken as it is.
-    bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    if (software || (!chosen && !GpuPresent())) {
+    bool chosen =
+        choice == RendererChoice::SdlDefault || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (choice == RendererChoice::Software || (!chosen && !GpuPresent())) {
         impl_->renderer = SoftwareRenderer(impl_->window);
     } else {
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1,

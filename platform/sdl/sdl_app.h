@@ -24,9 +24,13 @@ class SdlApp {
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
 
-    // Starts SDL video and opens the window and its renderer. `software` asks for SDL's
-    // software renderer instead of the default one.
-    bool OpenWindow(std::string& err, bool software = false, int w = 405, int h = 720);
+    // Which renderer draws the window. Auto: the GPU's where there is one, else SDL's software
+    // renderer (OpenGL emulated on the CPU is slower and far heavier); SDL_RENDER_DRIVER, when
+    // set, wins. SdlDefault: whatever SDL picks first (benchmarks compare it).
+    enum class RendererChoice { Auto, SdlDefault, Software };
+    // Starts SDL video and opens the window and its renderer.
+    bool OpenWindow(std::string& err, RendererChoice choice = RendererChoice::Auto, int w = 405,
+                    int h = 720);
     // Sound for the engine: silent until Run opens the device (or when there is none).
     AudioSink& audio();
     // Plays until the window closes or the game quits; with `exitAfterFirstFrame` presents

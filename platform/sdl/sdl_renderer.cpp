@@ -753,14 +753,14 @@ SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int px, b
 }
 
 void SdlRenderer::DrawText(const std::string& text, int px, bool bold, Color color, bool outline,
-                           TextAlign align, int wrapWidth, const Rect& box) {
+                           TextAlign align, int wrapWidth, const Rect& box, bool top) {
     if (color.a <= 0) return;
     Cached* c = TextTexture(text, px, bold, color, outline, align, wrapWidth);
     if (!c) return;
     float x = align == TextAlign::Left    ? box.x
               : align == TextAlign::Right ? box.x + box.w - float(c->w)
                                           : box.x + (box.w - float(c->w)) / 2;
-    float y = box.y + (box.h - float(c->h)) / 2;
+    float y = top ? box.y : box.y + (box.h - float(c->h)) / 2;
     SDL_Rect dst{Round(x), Round(y), c->w, c->h};
     SDL_SetTextureAlphaMod(c->tex, To8(color.a));
     SDL_RenderCopy(r_, c->tex, nullptr, &dst);
@@ -817,7 +817,7 @@ void SdlRenderer::DrawUiItem(const DrawUi& d) {
             else if (img.sliced)
                 NineSlice(sprite, rect, img.sliceBorder, img.pixelScale * s, tint);
             else
-                DrawImage(sprite, rect, tint);
+                DrawImage(sprite, rect, tint, d.flipX);
             if (clipped) Clip(nullptr);
             break;
         }
@@ -849,7 +849,7 @@ void SdlRenderer::DrawUiItem(const DrawUi& d) {
             if (d.disabled) c.a *= 0.6f;
             int px = std::max(1, Round(t.fontSize * s));
             DrawText(t.text(), px, t.bold, c, t.outline, t.align, t.wrap ? std::max(1, rect.w) : 0,
-                     box);
+                     box, t.alignTop);
             break;
         }
     }

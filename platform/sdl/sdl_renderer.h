@@ -12,14 +12,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/draw_list.h"
+#include "platform/sdl/draw_list_hash.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_fonts.h"
 
 namespace sd {
-
-// A cheap fingerprint of everything a draw list would put on screen, widget states included,
-// so an unchanged frame is not drawn again.
-std::uint64_t HashDrawList(const DrawList& list);
 
 class SdlRenderer : public FrameDrawer {
   public:
@@ -94,7 +91,7 @@ class SdlRenderer : public FrameDrawer {
     void DrawDarkness(const DrawList& list);
     void DrawUiItem(const DrawUi& d);
     void DrawText(const std::string& text, int px, bool bold, Color color, bool outline,
-                  TextAlign align, int wrapWidth, const Rect& box);
+                  TextAlign align, int wrapWidth, const Rect& box, bool top = false);
     Cached* TextTexture(const std::string& text, int px, bool bold, Color color, bool outline,
                         TextAlign align, int wrapWidth);
     void Evict();

@@ -1,0 +1,318 @@
+// The SDL backend's off-screen path: what lands on the pixels, the frame fingerprint that lets
+// an unchanged frame go undrawn, the PNG writer, and where a pointer lands in a letterboxed
+// window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/prefs/memory_prefs.h"
+#include "platform/render/draw_list.h"
+#include "platform/sdl/draw_list_hash.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/png_writer.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/software_canvas.h"
+
+namespace sd {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb ToRgb(std::uint32_t argb) {
+    return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255)};
+}
+
+// A tiny world: a camera at the origin (the default view, 60 canvas px per unit) and a 2 x 2
+// unit sprite in the middle of the canvas.
+struct SmallWorld {
+    MemoryPrefs prefs;
+    NullAudio audio;
+    Engine engine{prefs, audio, 1};
+    ImageId red, blue;
+    std::function<void(Scene&)> extra;
+
+    SmallWorld() {
+        red = engine.images.Add("red", PixelImage(16, 16, Rgba(220, 30, 30)));
+        blue = engine.images.Add("blue", PixelImage(16, 16, Rgba(30, 30, 220)));
+    }
+    SpriteRenderer& AddSprite(Scene& s, ImageId img, int layer, Vec3 at = {}) {
+        GameObject& o = s.Create("sprite");
+        o.localPosition = at;
+        auto& r = o.Add<SpriteRenderer>();
+        r.sprite = {img};
+        r.size = {2, 2};
+        r.SetLayer(layer);
+        return r;
+    }
+    void Build(Scene& s) {
+        GameObject& cam = s.Create("camera");
+        cam.Add<Camera>().background = Color::Hex(0x102030);
+        if (extra) extra(s);
+    }
+    Scene& Load(std::function<void(Scene&)> fn) {
+        extra = std::move(fn);
+        engine.RegisterScene("Small", [this](Scene& s) { Build(s); });
+        return engine.LoadSceneNow("Small");
+    }
+};
+
+TEST(SdlRenderTest, SpriteAndUiTextLandOnTheSurface) {
+    SmallWorld w;
+    Scene& scene = w.Load([&](Scene& s) {
+        w.AddSprite(s, w.red, kLayerDefault);
+        GameObject& root = s.Create("canvas");
+        auto& rr = root.Add<UiRect>();
+        rr.size = {720, 1280};
+        rr.pivot = {0, 0};
+        GameObject& label = s.Create("label", &root);
+        label.localPosition = {360, 1100, 0};
+        label.Add<UiRect>().size = {600, 120};
+        auto& t = label.Add<UiText>();
+        t.SetText("SEADIG");
+        t.fontSize = 96;
+        t.color = Color::Hex(0x20e040);
+    });
+    SoftwareCanvas canvas(w.engine.images, w.engine.log);
+    ASSERT_TRUE(canvas.ok());
+    canvas.DrawScene(scene);
+
+    Rgb mid = ToRgb(canvas.Pixel(360, 640));
+    EXPECT_EQ(mid.r, 220);
+    EXPECT_EQ(mid.b, 30);
+    // The sprite spans one unit each way: 60 canvas pixels.
+    EXPECT_EQ(ToRgb(canvas.Pixel(360 - 58, 640 + 58)).r, 220);
+    Rgb outside = ToRgb(canvas.Pixel(360 - 62, 640));
+    EXPECT_EQ(outside.r, 0x10);
+    EXPECT_EQ(outside.b, 0x30);
+
+    if (!canvas.hasFonts()) GTEST_SKIP() << "no font on this machine";
+    int green = 0, elsewhere = 0;
+    for (int y = 1040; y < 1160; ++y)
+        for (int x = 60; x < 660; ++x) {
+            Rgb p = ToRgb(canvas.Pixel(x, y));
+            if (p.g > 150 && p.r < 100) ++green;
+        }
+    for (int y = 900; y < 1000; ++y)
+        for (int x = 60; x < 660; ++x)
+            if (ToRgb(canvas.Pixel(x, y)).g > 150) ++elsewhere;
+    EXPECT_GT(green, 500);  // the letters, in their colour, inside their rectangle
+    EXPECT_EQ(elsewhere, 0);
+}
+
+TEST(SdlRenderTest, DarkOfTheDeepWithALampPool) {
+    SmallWorld w;
+    Scene& scene = w.Load([&](Scene& s) {
+        w.AddSprite(s, w.red, kLayerDefault);
+        w.AddSprite(s, w.blue, kLayerUI, {0, -6, 0});  // drawn over the dark
+        GameObject& sun = s.Create("daylight");
+        auto& g = sun.Add<Light>();
+        g.kind = Light::Global;
+        g.intensity = 0;
+        GameObject& lamp = s.Create("lamp");
+        auto& l = lamp.Add<Light>();
+        l.range = 4;
+        l.intensity = 1;
+    });
+    SoftwareCanvas canvas(w.engine.images, w.engine.log);
+    ASSERT_TRUE(canvas.ok());
+    canvas.DrawScene(scene);
+    // At the lamp the sprite keeps its colour; far away the background goes dark.
+    EXPECT_GT(ToRgb(canvas.Pixel(360, 640)).r, 200);
+    Rgb far = ToRgb(canvas.Pixel(40, 100));
+    EXPECT_LT(far.b, 0x30 / 4);
+    // The UI layer is not darkened, even far from the lamp.
+    EXPECT_EQ(ToRgb(canvas.Pixel(360, 640 + 6 * 60)).b, 220);
+}
+
+// The terrain is drawn from a cache: it must follow a change, and a new scene whose terrain
+// happens to count the same version must not show the old one's.
+TEST(SdlRenderTest, TerrainCacheFollowsChangesAndSceneSwitches) {
+    SmallWorld w;
+    SpriteRenderer* block = nullptr;
+    w.engine.RegisterScene("A", [&](Scene& s) {
+        w.Build(s);
+        block = &w.AddSprite(s, w.red, kLayerTerrain);
+    });
+    w.engine.RegisterScene("B", [&](Scene& s) {
+        w.Build(s);
+        w.AddSprite(s, w.blue, kLayerTerrain);
+    });
+    SoftwareCanvas canvas(w.engine.images, w.engine.log);
+    ASSERT_TRUE(canvas.ok());
+    w.engine.drawer = &canvas.drawer();
+
+    w.engine.LoadSceneNow("A");
+    w.engine.Frame(1.0f / 60);
+    EXPECT_EQ(ToRgb(canvas.Pixel(360, 640)).r, 220);
+
+    block->SetColor(Color(0, 1, 0));  // a block changes its look
+    w.engine.Frame(1.0f / 60);
+    Rgb changed = ToRgb(canvas.Pixel(360, 640));
+    EXPECT_EQ(changed.r, 0);
+    EXPECT_GT(changed.g, 0);
+
+    std::uint64_t versionA = w.engine.activeScene()->terrainVersion;
+    w.engine.LoadSceneNow("B");
+    w.engine.activeScene()->terrainVersion = versionA;
+    w.engine.Frame(1.0f / 60);
+    EXPECT_EQ(ToRgb(canvas.Pixel(360, 640)).b, 220);
+    w.engine.drawer = nullptr;
+}
+
+// An unchanged frame is skipped, so every change a player can see must change the fingerprint.
+TEST(SdlRenderTest, FingerprintSeesEveryVisibleChange) {
+    SmallWorld w;
+    UiText* text = nullptr;
+    UiSlider* slider = nullptr;
+    UiImage* image = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    GameObject* camera = nullptr;
+    Scene& scene = w.Load([&](Scene& s) {
+        camera = s.FindByName("camera");
+        sprite = &w.AddSprite(s, w.red, kLayerDefault);
+        GameObject& root = s.Create("canvas");
+        root.Add<UiRect>().pivot = {0, 0};
+        GameObject& a = s.Create("a", &root);
+        a.Add<UiRect>();
+        text = &a.Add<UiText>();
+        text->SetText("0/5");
+        GameObject& b = s.Create("b", &root);
+        b.Add<UiRect>();
+        slider = &b.Add<UiSlider>();
+        GameObject& c = s.Create("c", &root);
+        c.Add<UiRect>();
+        image = &c.Add<UiImage>();
+    });
+    ASSERT_NE(camera, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"text", [&] { text->SetText("1/5"); }},
+        {"text colour", [&] { text->color = Color(1, 0, 0); }},
+        {"slider value", [&] { slider->SetValue(0.5f); }},
+        {"image fill", [&] { image->SetFill(0.25f); }},
+        {"image tint alpha", [&] { image->color.a = 0.5f; }},
+        {"sprite colour", [&] { sprite->SetColor(Color(0, 0, 1)); }},
+        {"sprite flip", [&] { sprite->SetFlipX(true); }},
+        {"camera", [&] { camera->localPosition.y -= 0.01f; }},
+    };
+    DrawList list;
+    BuildDrawList(scene, list, 0);
+    std::uint64_t before = HashDrawList(list);
+    BuildDrawList(scene, list, scene.terrainVersion);
+    EXPECT_EQ(HashDrawList(list), before) << "the same frame twice";
+    for (const Case& c : cases) {
+        c.change();
+        BuildDrawList(scene, list, scene.terrainVersion);
+        std::uint64_t after = HashDrawList(list);
+        EXPECT_NE(after, before) << c.what;
+        before = after;
+    }
+}
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t Be32(const std::vector<unsigned char>& d, std::size_t at) {
+    return std::uint32_t(d[at]) << 24 | std::uint32_t(d[at + 1]) << 16 |
+           std::uint32_t(d[at + 2]) << 8 | d[at + 3];
+}
+
+TEST(SdlRenderTest, PngChecksumsMatchTheirStandardValues) {
+    const std::string digits = "123456789";
+    EXPECT_EQ(Crc32(reinterpret_cast<const std::uint8_t*>(digits.data()), digits.size()),
+              0xCBF43926u);
+    const std::string word = "Wikipedia";
+    EXPECT_EQ(Adler32(reinterpret_cast<const std::uint8_t*>(word.data()), word.size()),
+              0x11E60398u);
+}
+
+TEST(SdlRenderTest, PngFileHasSignatureSizeAndWholeChunks) {
+    const int w = 37, h = 21;
+    std::vector<std::uint32_t> px(std::size_t(w) * h);
+    for (int i = 0; i < w * h; ++i)
+        px[std::size_t(i)] = 0xff000000u | std::uint32_t(i * 2654435761u >> 8);
+    std::string path = ::testing::TempDir() + "sdl_render_test.png";
+    std::string err;
+    ASSERT_TRUE(WritePng(path, w, h, px.data(), std::size_t(w), err)) << err;
+    std::vector<unsigned char> d = ReadFile(path);
+    std::remove(path.c_str());
+    const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    ASSERT_GE(d.size(), 8u + 25u + 12u);
+    EXPECT_TRUE(std::equal(sig, sig + 8, d.begin()));
+    EXPECT_EQ(std::string(d.begin() + 12, d.begin() + 16), "IHDR");
+    EXPECT_EQ(Be32(d, 16), std::uint32_t(w));
+    EXPECT_EQ(Be32(d, 20), std::uint32_t(h));
+    // Every chunk's length stays inside the file and its checksum holds; the last is IEND.
+    std::size_t at = 8;
+    std::string last;
+    while (at + 12 <= d.size()) {
+        std::uint32_t len = Be32(d, at);
+        ASSERT_LE(at + 12 + len, d.size());
+        EXPECT_EQ(Crc32(&d[at + 4], len + 4), Be32(d, at + 8 + len));
+        last.assign(d.begin() + std::ptrdiff_t(at + 4), d.begin() + std::ptrdiff_t(at + 8));
+        at += 12 + len;
+    }
+    EXPECT_EQ(at, d.size());
+    EXPECT_EQ(last, "IEND");
+}
+
+TEST(SdlRenderTest, ScreenshotOfTheCurrentScene) {
+    SmallWorld w;
+    w.Load([&](Scene& s) { w.AddSprite(s, w.red, kLayerDefault); });
+    std::string path = ::testing::TempDir() + "sdl_render_shot.png";
+    std::string err;
+    ASSERT_TRUE(SaveScreenshot(w.engine, path, err)) << err;
+    std::vector<unsigned char> d = ReadFile(path);
+    std::remove(path.c_str());
+    ASSERT_GE(d.size(), 24u);
+    EXPECT_EQ(Be32(d, 16), 720u);
+    EXPECT_EQ(Be32(d, 20), 1280u);
+}
+
+TEST(SdlRenderTest, PointerInALetterboxedWindow) {
+    struct Case {
+        int winW, winH;
+        Vec2 window, canvas;
+    };
+    const Case cases[] = {
+        {720, 1280, {0, 0}, {0, 0}},  // exact fit
+        {720, 1280, {719, 1279}, {719, 1279}},
+        {405, 720, {202.5f, 360}, {360, 640}},  // the default window, scaled down
+        {1440, 2560, {100, 200}, {50, 100}},    // scaled up
+        {800, 720, {197.5f, 0}, {0, 0}},        // bars left and right
+        {800, 720, {602.5f, 720}, {720, 1280}},
+        {800, 720, {100, 360}, {-173.333f, 640}},  // on the left bar: off the canvas
+        {720, 2000, {0, 360}, {0, 0}},             // bars above and below
+        {720, 2000, {360, 1000}, {360, 640}},
+        {720, 2000, {360, 100}, {360, -260}},
+    };
+    for (const Case& c : cases) {
+        Letterbox lb = Letterbox::Fit(c.winW, c.winH);
+        Vec2 got = lb.ToCanvas(c.window);
+        EXPECT_NEAR(got.x, c.canvas.x, 0.01f) << c.winW << "x" << c.winH;
+        EXPECT_NEAR(got.y, c.canvas.y, 0.01f) << c.winW << "x" << c.winH;
+        Vec2 back = lb.ToOutput(got);
+        EXPECT_NEAR(back.x, c.window.x, 0.01f);
+        EXPECT_NEAR(back.y, c.window.y, 0.01f);
+    }
+    // A minimised window (no size) must not divide by zero.
+    Vec2 p = Letterbox::Fit(0, 0).ToCanvas({10, 10});
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+}  // namespace
+}  // namespace sd
