@@ -27,14 +27,20 @@ TEST(Shop, NewGameLabels) {
         {&V::capacityLevel, &V::capacityPrice, "Lv I", "Upgrade\n$1000"},
         {&V::foodLevel, &V::foodPrice, "Lv I", "Upgrade\n$800"},
     };
-    EconomyScene e("story");
-    e.v->money = 0;  // the price shows whatever the money
-    e.g.Frames(1);
+    // In the real game scene, as its builders wire it.
+    TestGame g;
+    g.prefs.SetString("Mode", "story");
+    g.prefs.SetInt("SawTutorial", 1);
+    g.Load("Game");
+    g.Frames(1);
+    auto* v = g.FindOnTag<SubmarineVitals>("Player");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->money, 0) << "the price shows whatever the money";
     for (const Labels& l : expected) {
-        ASSERT_NE(e.v->*l.level, nullptr);
-        ASSERT_NE(e.v->*l.price, nullptr);
-        EXPECT_EQ((e.v->*l.level)->text(), l.levelText);
-        EXPECT_EQ((e.v->*l.price)->text(), l.priceText);
+        ASSERT_NE(v->*l.level, nullptr);
+        ASSERT_NE(v->*l.price, nullptr);
+        EXPECT_EQ((v->*l.level)->text(), l.levelText);
+        EXPECT_EQ((v->*l.price)->text(), l.priceText);
     }
 }
 
