@@ -332,6 +332,8 @@ GameObject& MakeMothership(Scene& s, SubmarineVitals* vitals) {
     look.ship.object = &craft("TransportShip", "transport_ship", {1.5f, 0.75f});
     look.ship.home = {2.4f, -0.45f, 0};
     look.ship.away = {9.5f, -0.45f, 0};
+    for (auto* c : {&look.helicopter, &look.ship})
+        c->object->localPosition = c->home;
     return m;
 }
 
@@ -441,12 +443,12 @@ void BuildGameWorld(Scene& s, GameSceneParts& parts) {
 
 void BuildGameControls(Scene& s, GameSceneParts& parts) {
     // Bottom of the portrait screen, where the thumbs are: a direction cross on the left, the
-    // bomb on the right.
+    // bomb to its right, clear of the map and pause buttons in the bottom-right corner.
     constexpr float kButton = 128;
     constexpr float kStep = 136;
     constexpr Vec2 kCross{204, 1060};
-    constexpr Vec2 kBomb{596, 1110};
-    constexpr float kBombSize = 168;
+    constexpr Vec2 kBomb{500, 1180};
+    constexpr float kBombSize = 150;
 
     GameObject& root = s.Create("Controls");
     auto& rootRect = root.Add<UiRect>();

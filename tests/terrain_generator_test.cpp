@@ -15,6 +15,7 @@
 #include "platform/render/render.h"
 #include "scenes/game_world.h"
 #include "tests/support/game_fixture.h"
+#include "world/block_randomizer.h"
 #include "world/terrain_generator.h"
 
 namespace sd {
@@ -301,6 +302,18 @@ TEST_F(TerrainTest, MainMenuBackdropHasFifteenRowsOfTheStoredLevelAndNoTreasure)
     EXPECT_EQ(grid.tiles.size(), 15u * 11u);
     EXPECT_EQ(grid.tiles.count({0, 13}), 1u);
     EXPECT_EQ(grid.tiles.count({0, 14}), 0u);
+    // The backdrop and the blocks wear level 4's look.
+    const ImageBank& images = g.engine.images;
+    for (GameObject* o : g.scene().objects()) {
+        if (!o || o->destroyed()) continue;
+        if (o->name == "Backdrop") {
+            EXPECT_EQ(o->Get<SpriteRenderer>()->sprite.image, images.Find("backdrop/4"));
+        }
+        if (o->name == "Ground") {
+            EXPECT_EQ(o->Get<BlockRandomizer>()->rendMiddle->sprite.image,
+                      images.Find("block/ground/4"));
+        }
+    }
     std::set<std::string> level4Ores = {"Gold", "Silver"};  // chunks 1 and 2 of level 4
     for (const auto& [cell, name] : grid.solid) {
         EXPECT_NE(name, "Treasure");
@@ -346,6 +359,57 @@ TEST_F(TerrainTest, BlocksStandOnTheirCellsWhereverTheGeneratorIs) {
     EXPECT_EQ(grid.tiles.count({-5, -1}), 1u);
     EXPECT_EQ(grid.tiles.count({5, 28}), 1u);
     EXPECT_EQ(grid.tiles.size(), 30u * 11u);
+}
+
+// What the rest of the game relies on: tags, colliders no larger than a cell, ore names, and
+// tiles that rays pass through.
+TEST_F(TerrainTest, BlockTemplatesCarryTheirTagsColliderAndOre) {
+    struct Case {
+        Template TerrainGenerator::*kind;
+        const char* tag;
+        bool collider;
+        const char* ore;
+    };
+    const Case cases[] = {
+        {&TerrainGenerator::ground, "Drillable", true, nullptr},
+        {&TerrainGenerator::iron, "Drillable", true, "Iron"},
+        {&TerrainGenerator::copper, "Drillable", true, "Copper"},
+        {&TerrainGenerator::silver, "Drillable", true, "Silver"},
+        {&TerrainGenerator::gold, "Drillable", true, "Gold"},
+        {&TerrainGenerator::jade, "Drillable", true, "Jade"},
+        {&TerrainGenerator::platinum, "Drillable", true, "Platinum"},
+        {&TerrainGenerator::diamond, "Drillable", true, "Diamond"},
+        {&TerrainGenerator::titanium, "Drillable", true, "Titanium"},
+        {&TerrainGenerator::treasure, "Drillable", true, "Treasure"},
+        {&TerrainGenerator::boulder, "Ground", true, nullptr},
+        {&TerrainGenerator::unkillable, "", true, nullptr},
+        {&TerrainGenerator::background, "", false, nullptr},
+        {&TerrainGenerator::water, "", false, nullptr},
+    };
+    Story(2);
+    TerrainGenerator& t = Build(1);
+    Scene& s = g.scene();
+    for (const Case& c : cases) {
+        GameObject& o = s.Instantiate(t.*c.kind, {20, 0, 0});
+        SCOPED_TRACE(o.name);
+        EXPECT_EQ(o.tag(), c.tag);
+        auto* col = o.Get<Collider2D>();
+        EXPECT_EQ(col != nullptr, c.collider);
+        if (col) {
+            EXPECT_LE(col->size.x, 1.0f);
+            EXPECT_LE(col->size.y, 1.0f);
+            EXPECT_NE(col->layer, Collider2D::kIgnoreRaycastLayer);
+        }
+        auto* ore = o.Get<OreScript>();
+        EXPECT_EQ(ore ? ore->ore : "", c.ore ? c.ore : "");
+        if (ore) {
+            EXPECT_TRUE(ore->oreText);
+        }
+        s.Destroy(&o);
+        g.Frames(1);
+    }
+    // Straight down through the water tile and two backdrop rows: nothing in the way.
+    EXPECT_FALSE(s.Raycast({0, 1.4f}, {0, -1}, 2.8f));
 }
 
 // Shares per diggable chunk 1..5, from the thresholds.
