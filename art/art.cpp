@@ -1,10 +1,18 @@
-// Placeholder until the painter lands: a few flat pictures so scenes can be built.
+// Start-up painting: every picture of the catalogue in art.h (the sounds are in sounds.cpp).
 #include "art/art.h"
+
+#include "art/painters.h"
 
 namespace sd::art {
 
-void PaintAll(ImageBank& images) { images.Add("ui/white", PixelImage(4, 4, Rgba(255, 255, 255))); }
-
-void SynthAll(ClipBank& clips) { (void)clips; }
+void PaintAll(ImageBank& images) {
+    const NoiseSet noise;
+    PaintBlocks(images, noise);
+    PaintVehicles(images);
+    PaintUi(images);
+    PaintIcons(images);
+    PaintMenus(images, noise);
+    PaintCutscenes(images, noise);
+}
 
 }  // namespace sd::art

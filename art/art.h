@@ -44,9 +44,17 @@ namespace sd::art {
 struct PartRect {
     int x, y, w, h;
 };
-inline constexpr PartRect kNinePart[9] = {
-    {4, 4, 8, 8}, {0, 0, 4, 4},  {4, 0, 8, 4},  {12, 0, 4, 4}, {0, 4, 4, 8},
-    {12, 4, 4, 8}, {0, 12, 4, 4}, {4, 12, 8, 4}, {12, 12, 4, 4}};
+inline constexpr PartRect kNinePart[9] = {{4, 4, 8, 8},  {0, 0, 4, 4},  {4, 0, 8, 4},
+                                          {12, 0, 4, 4}, {0, 4, 4, 8},  {12, 4, 4, 8},
+                                          {0, 12, 4, 4}, {4, 12, 8, 4}, {12, 12, 4, 4}};
+
+// Centres of the six numbered dive spots on "ui/worldmap" (pixels, level 1 first), so the
+// world map can put its level buttons on them.
+struct MapSpot {
+    int x, y;
+};
+inline constexpr MapSpot kWorldMapSpots[6] = {{46, 44},   {126, 64}, {64, 104},
+                                              {128, 148}, {58, 182}, {118, 212}};
 
 void PaintAll(ImageBank& images);
 void SynthAll(ClipBank& clips);

@@ -1,0 +1,269 @@
+// The game's sound effects, synthesised at start-up: short, quiet and identical on every
+// run (the noise comes from a fixed-seed generator).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "art/art.h"
+
+namespace sd::art {
+namespace {
+
+constexpr int kRate = 22050;
+constexpr float kTwoPi = 6.28318531f;
+constexpr float kPeak = 0.30f;  // of full scale: effects sit under the music and each other
+
+// A sine table and a noise source: std::sin per sample would cost most of start-up.
+class Synth {
+  public:
+    Synth() {
+        for (int i = 0; i < kTable; ++i)
+            table_[i] = std::sin(kTwoPi * float(i) / float(kTable));
+    }
+    // Sine of a phase given in turns.
+    float Sin(float turns) const {
+        // Phases here are never negative, so truncation is the floor.
+        float f = (turns - float(int(turns))) * float(kTable);
+        int i = int(f);
+        float frac = f - float(i);
+        return table_[i & (kTable - 1)] * (1.0f - frac) + table_[(i + 1) & (kTable - 1)] * frac;
+    }
+    // White noise in -1..1 from a xorshift generator.
+    float Noise() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return float(std::int32_t(state_)) / 2147483648.0f;
+    }
+
+  private:
+    static constexpr int kTable = 2048;
+    float table_[kTable];
+    std::uint32_t state_ = 0x9e3779b9u;
+};
+
+// A sine of fixed frequency, made by turning a phasor: two multiplies a sample.
+class Osc {
+  public:
+    explicit Osc(float freq)
+        : c_(std::cos(kTwoPi * freq / float(kRate))), s_(std::sin(kTwoPi * freq / float(kRate))) {}
+    float Next() {
+        float v = x_;
+        float nx = x_ * c_ + y_ * s_;
+        y_ = y_ * c_ - x_ * s_;
+        x_ = nx;
+        return v;
+    }
+
+  private:
+    float c_, s_, x_ = 0.0f, y_ = 1.0f;
+};
+
+// exp(-rate * t), stepped one sample at a time.
+class Decay {
+  public:
+    explicit Decay(float rate) : k_(std::exp(-rate / float(kRate))) {}
+    float Next() {
+        float v = v_;
+        v_ *= k_;
+        return v;
+    }
+
+  private:
+    float v_ = 1.0f, k_;
+};
+
+std::vector<float> Buffer(float seconds) {
+    return std::vector<float>(std::size_t(seconds * kRate));
+}
+
+// Short fades at both ends so no clip starts or stops with a click.
+void Fade(std::vector<float>& s, float inSeconds, float outSeconds) {
+    const std::size_t in = std::size_t(inSeconds * kRate), out = std::size_t(outSeconds * kRate);
+    for (std::size_t i = 0; i < in && i < s.size(); ++i)
+        s[i] *= float(i) / float(in);
+    for (std::size_t i = 0; i < out && i < s.size(); ++i)
+        s[s.size() - 1 - i] *= float(i) / float(out);
+}
+
+SoundClip ToClip(const std::vector<float>& s, float peak) {
+    float top = 0.0f;
+    for (float v : s)
+        top = std::max(top, std::fabs(v));
+    const float gain = top > 0.0f ? peak * 32767.0f / top : 0.0f;
+    SoundClip clip;
+    clip.rate = kRate;
+    clip.samples.resize(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float v = std::clamp(s[i] * gain, -32767.0f, 32767.0f);
+        clip.samples[i] = std::int16_t(v < 0.0f ? v - 0.5f : v + 0.5f);
+    }
+    return clip;
+}
+
+// A bubble: a sine sweeping up, quickly gone.
+std::vector<float> Bubble(Synth& syn) {
+    auto s = Buffer(0.16f);
+    float phase = 0.0f, f = 380.0f;
+    const float rise = std::exp2(14.0f / kRate);
+    Decay env(22.0f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = float(i) / kRate;
+        f *= rise;
+        phase += f / kRate;
+        s[i] = syn.Sin(phase) * std::min(1.0f, t * 400.0f) * env.Next();
+    }
+    Fade(s, 0.002f, 0.01f);
+    return s;
+}
+
+// The drill: a gritty low buzz, loud enough to loop under movement.
+std::vector<float> Drill(Synth& syn) {
+    auto s = Buffer(0.4f);
+    float p1 = 0.0f, p2 = 0.0f, grit = 0.0f;
+    Osc tremolo(31.0f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        p1 += 92.0f / kRate;
+        p2 += 46.5f / kRate;
+        float saw = 2.0f * (p1 - std::floor(p1)) - 1.0f;
+        float square = (p2 - std::floor(p2)) < 0.5f ? 0.6f : -0.6f;
+        grit += (syn.Noise() - grit) * 0.35f;
+        float wobble = 0.8f + 0.2f * tremolo.Next();
+        s[i] = (saw * 0.55f + square * 0.35f + grit * 0.5f) * wobble;
+    }
+    Fade(s, 0.01f, 0.04f);
+    return s;
+}
+
+// A block breaking: a crunch of filtered noise, crackles and a dull thump.
+std::vector<float> Break(Synth& syn) {
+    auto s = Buffer(0.26f);
+    float low = 0.0f, phase = 0.0f;
+    Decay thumpEnv(30.0f), crunchEnv(16.0f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = float(i) / kRate;
+        float n = syn.Noise();
+        low += (n - low) * 0.25f;
+        float crackle = syn.Noise() > 0.94f ? syn.Noise() : 0.0f;
+        phase += (90.0f - t * 120.0f) / kRate;
+        float thump = syn.Sin(phase) * thumpEnv.Next();
+        s[i] = (low * 0.9f + crackle * 0.6f) * crunchEnv.Next() + thump * 0.7f;
+    }
+    Fade(s, 0.001f, 0.02f);
+    return s;
+}
+
+// A two-tone chime: a bell-like note, then one a fourth lower.
+std::vector<float> Alert() {
+    auto s = Buffer(0.55f);
+    const float notes[2][2] = {{0.0f, 880.0f}, {0.16f, 659.25f}};
+    for (const auto& n : notes) {
+        Decay decay(7.0f);
+        Osc h1(n[1]), h2(n[1] * 2.0f), h3(n[1] * 3.01f);
+        for (std::size_t i = std::size_t(n[0] * kRate); i < s.size(); ++i) {
+            float t = float(i) / kRate - n[0];
+            float env = std::min(1.0f, t * 300.0f) * decay.Next();
+            s[i] += (h1.Next() + 0.3f * h2.Next() + 0.1f * h3.Next()) * env;
+        }
+    }
+    Fade(s, 0.001f, 0.05f);
+    return s;
+}
+
+// The bomb's tick.
+std::vector<float> Tick(Synth& syn, float seconds, float freq) {
+    auto s = Buffer(seconds);
+    Decay env(160.0f);
+    Osc tone(freq);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = (tone.Next() * 0.8f + syn.Noise() * 0.35f) * env.Next();
+    Fade(s, 0.0005f, 0.005f);
+    return s;
+}
+
+// The explosion: a low noise boom whose brightness and pitch fall as it dies away.
+std::vector<float> Explosion(Synth& syn) {
+    auto s = Buffer(0.8f);
+    float low = 0.0f, low2 = 0.0f, phase = 0.0f;
+    Decay darken(6.0f), drop(2.0f), boomEnv(5.0f), decay(4.2f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = float(i) / kRate;
+        float cut = 0.02f + 0.3f * darken.Next();
+        low += (syn.Noise() - low) * cut;
+        low2 += (low - low2) * cut;
+        phase += (62.0f * drop.Next() + 28.0f) / kRate;
+        float boom = syn.Sin(phase) * boomEnv.Next();
+        float env = std::min(1.0f, t * 200.0f) * decay.Next();
+        s[i] = (low2 * 2.2f + boom * 0.8f) * env;
+    }
+    Fade(s, 0.002f, 0.08f);
+    return s;
+}
+
+// A UI click: a tiny, dry blip.
+std::vector<float> Click() {
+    auto s = Buffer(0.035f);
+    Decay env(120.0f);
+    Osc tone(1250.0f), over(2500.0f);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = (tone.Next() + 0.4f * over.Next()) * env.Next();
+    Fade(s, 0.0005f, 0.005f);
+    return s;
+}
+
+// A sale: two bright notes, the second higher and ringing.
+std::vector<float> Coin() {
+    auto s = Buffer(0.38f);
+    const float notes[2][2] = {{0.0f, 987.77f}, {0.075f, 1318.51f}};
+    for (int k = 0; k < 2; ++k) {
+        std::size_t start = std::size_t(notes[k][0] * kRate);
+        std::size_t end = k == 0 ? std::size_t(notes[1][0] * kRate) : s.size();
+        Decay decay(k ? 9.0f : 4.0f);
+        Osc tone(notes[k][1]), third(notes[k][1] * 3.0f);
+        for (std::size_t i = start; i < end; ++i) {
+            float t = float(i) / kRate - notes[k][0];
+            float env = std::min(1.0f, t * 500.0f) * decay.Next();
+            s[i] += (tone.Next() + 0.35f * third.Next()) * env;
+        }
+    }
+    Fade(s, 0.001f, 0.04f);
+    return s;
+}
+
+// The delivery: a helicopter passing, rotor chops over a wash of wind.
+std::vector<float> Delivery(Synth& syn) {
+    auto s = Buffer(1.0f);
+    float band = 0.0f, low = 0.0f;
+    Osc rotor(13.0f), hum(55.0f), pass(0.5f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float n = syn.Noise();
+        low += (n - low) * 0.12f;
+        band += ((n - low) - band) * 0.3f;
+        float chop = rotor.Next();
+        chop = chop > 0.0f ? chop * chop : 0.0f;
+        // Comes closer and goes away again: half a turn of a slow sine.
+        float near = pass.Next();
+        s[i] = (low * 1.4f * (0.35f + chop) + band * 0.25f + hum.Next() * 0.15f) * near;
+    }
+    Fade(s, 0.02f, 0.05f);
+    return s;
+}
+
+}  // namespace
+
+void SynthAll(ClipBank& clips) {
+    Synth syn;
+    clips.Add("bubble", ToClip(Bubble(syn), kPeak));
+    clips.Add("drill", ToClip(Drill(syn), kPeak));
+    clips.Add("break", ToClip(Break(syn), kPeak));
+    clips.Add("alert", ToClip(Alert(), kPeak));
+    clips.Add("bomb", ToClip(Tick(syn, 0.06f, 1900.0f), kPeak));
+    clips.Add("explosion", ToClip(Explosion(syn), kPeak));
+    clips.Add("click", ToClip(Click(), kPeak * 0.8f));
+    clips.Add("type", ToClip(Tick(syn, 0.02f, 3200.0f), kPeak * 0.3f));
+    clips.Add("coin", ToClip(Coin(), kPeak));
+    clips.Add("delivery", ToClip(Delivery(syn), kPeak));
+}
+
+}  // namespace sd::art
