@@ -1,0 +1,206 @@
+// The painted catalogue: every name there with its size, nothing blank, levels that look
+// different, a nine-part cut that covers a tile, and quiet short clips.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "art/art.h"
+
+namespace sd::art {
+namespace {
+
+struct Entry {
+    std::string name;
+    int w, h;
+};
+
+std::vector<Entry> Catalogue() {
+    std::vector<Entry> all;
+    const char* perLevel[] = {"block/ground", "block/boulder",  "block/bedrock", "block/treasure",
+                              "block/iron",   "block/copper",   "block/silver",  "block/gold",
+                              "block/jade",   "block/platinum", "block/diamond", "block/titanium",
+                              "backdrop",     "water"};
+    for (int level = 1; level <= 6; ++level)
+        for (const char* family : perLevel)
+            all.push_back({std::string(family) + "/" + std::to_string(level), 16, 16});
+    const Entry fixed[] = {
+        {"deco/algae", 16, 8},
+        {"deco/bubbles_up", 8, 8},
+        {"deco/bubbles_side", 8, 8},
+        {"sub/idle", 16, 16},
+        {"sub/drill_front/0", 16, 16},
+        {"sub/drill_front/1", 16, 16},
+        {"sub/drill_down/0", 16, 16},
+        {"sub/drill_down/1", 16, 16},
+        {"fx/drill/0", 16, 16},
+        {"fx/drill/1", 16, 16},
+        {"bomb/0", 16, 16},
+        {"bomb/1", 16, 16},
+        {"fx/spark", 4, 4},
+        {"mothership", 48, 24},
+        {"helicopter", 16, 8},
+        {"transport_ship", 24, 12},
+        {"ui/panel", 16, 16},
+        {"ui/panel_dark", 16, 16},
+        {"ui/button", 16, 16},
+        {"ui/button_pressed", 16, 16},
+        {"ui/button_disabled", 16, 16},
+        {"ui/bar_back", 16, 8},
+        {"ui/bar_fill", 16, 8},
+        {"ui/gauge", 32, 32},
+        {"ui/gauge_fill", 32, 32},
+        {"ui/white", 4, 4},
+        {"ui/arrow_left", 16, 16},
+        {"ui/arrow_right", 16, 16},
+        {"ui/arrow_up", 16, 16},
+        {"ui/arrow_down", 16, 16},
+        {"ui/blocker", 16, 16},
+        {"BG/Newspaper", 180, 320},
+        {"BG/Book", 180, 320},
+        {"BG/Paper2", 180, 320},
+        {"BG/Night", 180, 320},
+        {"char/Map", 64, 64},
+        {"char/MoonRune", 64, 64},
+        {"char/StarRune", 64, 64},
+        {"char/TriangleRune", 64, 64},
+        {"char/BowRune", 64, 64},
+        {"char/Box", 64, 64},
+        {"char/BoxWithRunes", 64, 64},
+        {"char/BoxOpen", 64, 64},
+        {"char/Loading", 64, 64},
+        {"char/Person 1", 64, 64},
+        {"char/Person 2", 64, 64},
+        {"ui/title", 160, 48},
+        {"ui/worldmap", 180, 240},
+    };
+    all.insert(all.end(), std::begin(fixed), std::end(fixed));
+    const char* icons[] = {"hull",   "air",      "food",    "pressure", "cargo",  "storage",
+                           "money",  "mooncoin", "bomb",    "tank",     "drill",  "oxygen",
+                           "engine", "copter",   "vehicle", "capacity", "supply", "map",
+                           "pause",  "close",    "clock",   "check"};
+    for (const char* icon : icons)
+        all.push_back({std::string("icon/") + icon, 16, 16});
+    return all;
+}
+
+TEST(Art, EveryPictureIsPaintedAtItsSizeAndShowsSomething) {
+    ImageBank bank;
+    PaintAll(bank);
+    for (const Entry& e : Catalogue()) {
+        SCOPED_TRACE(e.name);
+        const PixelImage* img = bank.Get(bank.Find(e.name));
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->w, e.w);
+        EXPECT_EQ(img->h, e.h);
+        ASSERT_EQ(img->px.size(), std::size_t(e.w) * std::size_t(e.h));
+        std::set<std::uint32_t> colours;
+        int opaque = 0;
+        for (std::uint32_t p : img->px) {
+            colours.insert(p);
+            if ((p & 255) != 0) ++opaque;
+        }
+        EXPECT_GT(opaque, 0);
+        // A plain white square is the one picture meant to be a single colour.
+        if (e.name != "ui/white") {
+            EXPECT_GT(colours.size(), 1u);
+        }
+    }
+}
+
+TEST(Art, PaintingIsTheSameOnEveryStart) {
+    ImageBank a, b;
+    PaintAll(a);
+    PaintAll(b);
+    ASSERT_EQ(a.size(), b.size());
+    for (const Entry& e : Catalogue()) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(a.Get(a.Find(e.name))->px, b.Get(b.Find(e.name))->px);
+    }
+}
+
+TEST(Art, EachLevelHasItsOwnLook) {
+    ImageBank bank;
+    PaintAll(bank);
+    for (const char* family : {"block/ground", "backdrop", "water", "block/gold"})
+        for (int i = 1; i <= 6; ++i)
+            for (int j = i + 1; j <= 6; ++j) {
+                SCOPED_TRACE(std::string(family) + " " + std::to_string(i) + "/" +
+                             std::to_string(j));
+                const PixelImage* a =
+                    bank.Get(bank.Find(std::string(family) + "/" + std::to_string(i)));
+                const PixelImage* b =
+                    bank.Get(bank.Find(std::string(family) + "/" + std::to_string(j)));
+                ASSERT_TRUE(a && b);
+                EXPECT_NE(a->px, b->px);
+            }
+}
+
+TEST(Art, BouldersAreRoundOnAClearBackground) {
+    ImageBank bank;
+    PaintAll(bank);
+    for (int level = 1; level <= 6; ++level) {
+        const PixelImage* img = bank.Get(bank.Find("block/boulder/" + std::to_string(level)));
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->at(0, 0) & 255, 0u);
+        EXPECT_EQ(img->at(15, 0) & 255, 0u);
+        EXPECT_EQ(img->at(0, 15) & 255, 0u);
+        EXPECT_EQ(img->at(15, 15) & 255, 0u);
+        EXPECT_EQ(img->at(8, 8) & 255, 255u);
+    }
+}
+
+TEST(Art, NinePartsCoverATileOnceEach) {
+    int cover[16][16] = {};
+    for (const PartRect& r : kNinePart)
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                ASSERT_TRUE(x >= 0 && y >= 0 && x < 16 && y < 16);
+                ++cover[y][x];
+            }
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(cover[y][x], 1) << x << "," << y;
+}
+
+TEST(Art, WorldMapSpotsLieOnTheChart) {
+    ImageBank bank;
+    PaintAll(bank);
+    const PixelImage* chart = bank.Get(bank.Find("ui/worldmap"));
+    ASSERT_NE(chart, nullptr);
+    for (const MapSpot& s : kWorldMapSpots) {
+        EXPECT_GE(s.x, 8);
+        EXPECT_GE(s.y, 8);
+        EXPECT_LT(s.x, chart->w - 8);
+        EXPECT_LT(s.y, chart->h - 8);
+    }
+}
+
+TEST(Art, ClipsAreShortQuietAndNotSilent) {
+    ClipBank clips;
+    SynthAll(clips);
+    const char* names[] = {"bubble",    "drill", "break", "alert", "bomb",
+                           "explosion", "click", "type",  "coin",  "delivery"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const SoundClip* clip = clips.Get(clips.Find(name));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->rate, 22050);
+        ASSERT_FALSE(clip->samples.empty());
+        EXPECT_LT(clip->Seconds(), 2.0f);
+        int peak = 0;
+        for (std::int16_t s : clip->samples)
+            peak = std::max(peak, s < 0 ? -int(s) : int(s));
+        EXPECT_GT(peak, 0);
+        EXPECT_LE(peak, int(0.31f * 32767.0f));
+    }
+    ClipBank again;
+    SynthAll(again);
+    for (const char* name : names)
+        EXPECT_EQ(clips.Get(clips.Find(name))->samples, again.Get(again.Find(name))->samples)
+            << name;
+}
+
+}  // namespace
+}  // namespace sd::art
