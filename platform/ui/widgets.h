@@ -38,6 +38,7 @@ class UiText : public Component {
     Color color = Color::White();
     TextAlign align = TextAlign::Center;
     bool wrap = true;
+    bool alignTop = false;  // lines start at the top of the rect instead of around its middle
     bool outline = false;
     bool bold = false;
 
