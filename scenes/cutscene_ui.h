@@ -9,6 +9,7 @@ namespace sd {
 class DialogController;
 class CharactersController;
 class BackgroundController;
+class TapPrompt;
 
 struct CutsceneLayout {
     float stageY = 520;        // canvas y of the stage's pivot (the pictures' middle line)
@@ -23,6 +24,7 @@ struct CutsceneUi {
     DialogController* dialog = nullptr;
     CharactersController* stage = nullptr;
     BackgroundController* background = nullptr;  // only with a first background
+    TapPrompt* linePrompt = nullptr;             // its commander is set with the commander's
 };
 
 CutsceneUi BuildCutsceneUi(Scene& scene, const CutsceneLayout& layout);

@@ -3,6 +3,7 @@
 #include "cutscene/characters_controller.h"
 #include "cutscene/dialog_controller.h"
 #include "cutscene/game_controller.h"
+#include "cutscene/tap_prompt.h"
 #include "scenes/cutscene_ui.h"
 #include "scenes/game_scene.h"
 #include "story/story_commander.h"
@@ -27,6 +28,7 @@ void BuildGameStory(Scene& scene, GameSceneParts& parts) {
     commander.character = ui.stage;
     commander.scene = &sceneControl;
     commander.game = &game;
+    ui.linePrompt->commander = &commander;
     parts.commander = &commander;
 }
 

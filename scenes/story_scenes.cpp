@@ -6,6 +6,7 @@
 #include "cutscene/characters_controller.h"
 #include "cutscene/dialog_controller.h"
 #include "cutscene/game_controller.h"
+#include "cutscene/tap_prompt.h"
 #include "scenes/cutscene_ui.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_kit.h"
@@ -65,6 +66,7 @@ Commander& MakeCommander(Scene& s, const CutsceneUi& ui) {
     c.character = ui.stage;
     c.scene = &sceneControl;
     c.game = &game;
+    if (ui.linePrompt) ui.linePrompt->commander = &c;
     return c;
 }
 
@@ -99,14 +101,23 @@ CutsceneUi BuildCutsceneUi(Scene& s, const CutsceneLayout& layout) {
     const float top = layout.dialogY - h / 2, left = kCanvasW / 2 - w / 2;
     GameObject& panel =
         ui::Panel(s, root, "DialogPanel", {kCanvasW / 2, layout.dialogY}, {w, h}, "ui/panel_dark");
-    UiText& line = ui::Text(s, panel, "DialogText", {kCanvasW / 2, layout.dialogY + 14},
-                            {w - 56, h - 76}, "", 36, Color::White(), TextAlign::Left);
+    // Anchored at the top, under the name tab, so typed lines grow downward without jumping.
+    UiText& line = ui::Text(s, panel, "DialogText", {kCanvasW / 2, layout.dialogY + 9},
+                            {w - 56, h - 70}, "", 36, Color::White(), TextAlign::Left);
     line.wrap = true;
+    line.alignTop = true;
     GameObject& nameBox =
         ui::Panel(s, panel, "HeaderBox", {left + 130, top - 10}, {240, 72}, "ui/panel", false);
     UiText& name = ui::Text(s, nameBox, "Header", {left + 130, top - 10}, {216, 60}, "", 36,
                             Color::Hex(0xffe08a));
     name.bold = true;
+
+    // A blinking arrow in the corner once the line is whole and waits for a tap.
+    GameObject& mark = ui::Image(s, panel, "ContinueMark", {left + w - 44, top + h - 36}, {40, 40},
+                                 "ui/arrow_down", Color::Hex(0xffe08a))
+                           .gameObject();
+    ui.linePrompt = &root.Add<TapPrompt>();
+    ui.linePrompt->prompt = &mark;
 
     auto& dialog = root.Add<DialogController>();
     dialog.dialogPanel = &panel;
@@ -121,7 +132,17 @@ CutsceneUi BuildCutsceneUi(Scene& s, const CutsceneLayout& layout) {
 void BuildStoryStartScene(Scene& scene) {
     CutsceneLayout layout;
     layout.firstBackground = "Newspaper";  // the opening starts with the newspaper story
-    MakeCommander<StoryCommander>(scene, BuildCutsceneUi(scene, layout));
+    CutsceneUi ui = BuildCutsceneUi(scene, layout);
+    StoryCommander& commander = MakeCommander<StoryCommander>(scene, ui);
+    // The opening waits for a touch; say so where the dialog box will open.
+    UiText& hint = ui::Text(scene, *ui.root, "TapToBegin", {kCanvasW / 2, layout.dialogY},
+                            {600, 64}, "Tap to begin", 44, Color::White());
+    hint.outline = true;
+    hint.bold = true;
+    auto& prompt = ui.root->Add<TapPrompt>();
+    prompt.commander = &commander;
+    prompt.prompt = &hint.gameObject();
+    prompt.beforeScript = true;
 }
 
 void BuildStoryEndScene(Scene& scene) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cutscene/tap_prompt.h"
 #include "tests/support/cutscene_fixture.h"
 
 namespace sd {
@@ -142,6 +143,30 @@ TEST(DialogBox, SayAfterCloseShowsThePanelAgainWithAnEmptyLineFirst) {
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0], "");
     EXPECT_TRUE(g.ui.dialog->isDialogOpen);
+}
+
+// The blinking mark shows only while a whole line waits for its tap.
+TEST(DialogBox, TheContinueMarkShowsOnlyWhileALineWaits) {
+    CutsceneGame g;
+    g.Start([](ScriptedCommander& c) {
+        c.Append<CloseDialogComand>(c.dialog);
+        c.Append<TextComand>(c.dialog, std::string(60, 'x'), "Dace");
+        c.Append<CloseDialogComand>(c.dialog);
+    });
+    GameObject* mark = g.ui.linePrompt->prompt;
+    ASSERT_NE(mark, nullptr);
+    auto shownOver = [&](int frames) {
+        bool shown = false;
+        for (int i = 0; i < frames; ++i) {
+            g.Frame();
+            shown = shown || mark->ActiveInHierarchy();
+        }
+        return shown;
+    };
+    EXPECT_FALSE(shownOver(60));  // typing
+    EXPECT_TRUE(shownOver(45));   // whole, waiting
+    g.Tap();
+    EXPECT_FALSE(shownOver(45));  // closed and idle
 }
 
 }  // namespace

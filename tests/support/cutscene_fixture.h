@@ -12,6 +12,7 @@
 #include "cutscene/characters_controller.h"
 #include "cutscene/dialog_controller.h"
 #include "cutscene/game_controller.h"
+#include "cutscene/tap_prompt.h"
 #include "scenes/cutscene_ui.h"
 #include "tests/support/game_fixture.h"
 
@@ -71,6 +72,7 @@ struct CutsceneGame : TestGame {
             c.character = ui.stage;
             c.scene = &o.Add<SceneController>();
             c.game = &o.Add<GameController>();
+            ui.linePrompt->commander = &c;
             commander = &c;
         });
         engine.drawer = &probe;
