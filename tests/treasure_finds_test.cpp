@@ -7,6 +7,8 @@
 
 #include "cutscene/characters_controller.h"
 #include "cutscene/dialog_controller.h"
+#include "mining/ore_script.h"
+#include "scenes/driver_hooks.h"
 #include "state/submarine_vitals.h"
 #include "story/story_commander.h"
 #include "tests/support/game_fixture.h"
@@ -155,17 +157,47 @@ TEST(TreasureFinds, EachFindGrantsMoonCoinsOnce) {
     f.g.prefs.SetInt("moonCoin", 5);
     f.Enter();
     auto* vitals = f.g.FindOnTag<SubmarineVitals>("Player");
-    const int held = vitals ? vitals->moonCoin : 0;
+    ASSERT_NE(vitals, nullptr);
+    const int held = vitals->moonCoin;
     f.commander->FindTreasure();
     EXPECT_EQ(f.g.prefs.GetInt("moonCoin"), 15);  // kept even if the run ends before a save
-    if (vitals) {
-        EXPECT_EQ(vitals->moonCoin, held + 10);
-    }
+    EXPECT_EQ(vitals->moonCoin, held + 10);
     f.commander->FindTreasure();  // the same treasure again: the flag is already set
     EXPECT_EQ(f.g.prefs.GetInt("moonCoin"), 15);
-    if (vitals) {
-        EXPECT_EQ(vitals->moonCoin, held + 10);
-    }
+    EXPECT_EQ(vitals->moonCoin, held + 10);
+}
+
+// Drilled for real, with the hold full: the treasure is no ore and still plays its find.
+TEST(TreasureFinds, AFullHoldStillPlaysTheFind) {
+    FindGame f;
+    f.g.prefs.SetString("Mode", "story");
+    f.g.prefs.SetInt("LevelToLoad", 1);
+    f.Enter();
+    auto* vitals = f.g.FindOnTag<SubmarineVitals>("Player");
+    ASSERT_NE(vitals, nullptr);
+    GameObject* treasure = nullptr;
+    for (GameObject* o : f.g.scene().objects())
+        if (o && !o->destroyed())
+            if (auto* ore = o->Get<OreScript>(); ore && ore->ore == "Treasure") treasure = o;
+    ASSERT_NE(treasure, nullptr);
+    vitals->inventory.assign(std::size_t(vitals->maxCap), "Iron");
+    vitals->cap = vitals->maxCap;
+    vitals->hp = vitals->maxHp = 1000;  // the deep squeezes the hull while it drills
+    Vec3 at = treasure->Position();
+    std::string err;
+    ASSERT_TRUE(MakeDriverHooks().place(f.g.scene(), int(at.x), int(at.y) + 1, err)) << err;
+    f.g.engine.input.KeyEvent(Key::Down, true);
+    for (int i = 0; i < 600 && f.g.prefs.GetInt("FoundMap") != 1; ++i)
+        f.g.engine.Frame(kDt);
+    f.g.engine.input.KeyEvent(Key::Down, false);
+    EXPECT_EQ(f.g.prefs.GetInt("FoundMap"), 1);
+    std::vector<BasicCommand*> cmds = f.Appended();
+    ASSERT_GE(cmds.size(), 2u);
+    auto* make = dynamic_cast<MakeCharacterCommand*>(cmds[1]);
+    ASSERT_NE(make, nullptr);
+    EXPECT_EQ(make->charName, "Map");
+    EXPECT_EQ(vitals->cap, vitals->maxCap);
+    EXPECT_EQ(vitals->inventory.size(), std::size_t(vitals->maxCap));
 }
 
 TEST(TreasureFinds, AStoredBalanceAtTheTopDoesNotOverflow) {
