@@ -240,8 +240,11 @@ bool SdlApp::OpenWindow(std::string& err, RendererChoice choice, int w, int h) {
     if (choice == RendererChoice::Software || (!chosen && !GpuPresent())) {
         impl_->renderer = SoftwareRenderer(impl_->window);
     } else {
-        impl_->renderer = SDL_CreateRenderer(impl_->window, -1,
-                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // Benchmarks compare SDL's plain choice, without waiting for the display.
+        Uint32 flags = choice == RendererChoice::SdlDefault
+                           ? 0u
+                           : Uint32(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, flags);
         if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
         if (impl_->renderer && !chosen && EmulatedGl(impl_->renderer)) {
             SDL_DestroyRenderer(impl_->renderer);

@@ -14,16 +14,32 @@ constexpr int kChunkH = 16;     // terrain strip height: one row of cells
 constexpr int kEvictAge = 120;  // frames a cached texture may go unused
 constexpr std::size_t kMaxCached = 768;
 
-// FNV-1a over the bytes of plain values.
+// A multiply-xorshift mix, a word at a time: the terrain's thousands of sprites are hashed
+// whenever a block breaks.
 struct Hasher {
-    std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t h = 0x9e3779b97f4a7c15ull;
+    void W(std::uint64_t v) {
+        h = (h ^ v) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
     void Bytes(const void* p, std::size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ull;
+        std::uint64_t acc = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            acc = acc << 8 | b[i];
+            if (i % 8 == 7) {
+                W(acc);
+                acc = 0;
+            }
+        }
+        W(acc ^ n);
     }
-    void F(float v) { Bytes(&v, sizeof v); }
-    void I(std::int64_t v) { Bytes(&v, sizeof v); }
+    void F(float v) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        W(u);
+    }
+    void I(std::int64_t v) { W(std::uint64_t(v)); }
     void C(const Color& c) {
         F(c.r);
         F(c.g);
@@ -37,10 +53,8 @@ struct Hasher {
         F(r.h);
     }
     void S(const Sprite& s) {
-        I(s.image);
-        I(s.sx);
-        I(s.sy);
-        I(s.sw);
+        W(std::uint64_t(std::uint32_t(s.image)) << 32 | std::uint32_t(s.sx));
+        W(std::uint64_t(std::uint32_t(s.sy)) << 32 | std::uint32_t(s.sw));
         I(s.sh);
     }
     void Str(const std::string& s) {
@@ -73,6 +87,22 @@ std::uint32_t ToArgb(std::uint32_t rgba) {
 
 Color Darker(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+// One output row of the dark: the two nearest widened light-map rows blended by `fv`, each
+// pixel scaled down by its alpha. AVX2 where the processor has it (a quarter of the time).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+void DarkenRow(std::uint32_t* __restrict row, const std::uint16_t* __restrict r0,
+               const std::uint16_t* __restrict r1, std::uint32_t fv, int w) {
+    for (int x = 0; x < w; ++x) {
+        std::uint32_t a = (std::uint32_t(r0[x]) * (256 - fv) + std::uint32_t(r1[x]) * fv) >> 16;
+        std::uint32_t k = 256u - a, p = row[x];
+        std::uint32_t rb = ((p & 0xff00ffu) * k >> 8) & 0xff00ffu;
+        std::uint32_t g = ((p & 0x00ff00u) * k >> 8) & 0x00ff00u;
+        row[x] = (p & 0xff000000u) | rb | g;
+    }
 }
 
 }  // namespace
@@ -502,9 +532,18 @@ void SdlRenderer::DrawChunk(Chunk& c) {
         }
     }
     SDL_SetRenderTarget(r_, nullptr);
-    c.opaque = std::find(coverage_.begin(), coverage_.end(), 0) == coverage_.end();
-    // An opaque strip is copied without blending: the fast path, above all in software.
-    SDL_SetTextureBlendMode(c.tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    c.spans.clear();
+    bool solid = false;
+    for (int x = 0; x < c.w; ++x) {
+        bool col = true;
+        for (int y = 0; y < c.h && col; ++y)
+            col = coverage_[std::size_t(y) * c.w + x] != 0;
+        if (col != solid) {
+            c.spans.push_back(x);
+            solid = col;
+        }
+    }
+    c.spans.push_back(c.w);
 }
 
 void SdlRenderer::InvalidateTargets() {
@@ -551,13 +590,24 @@ void SdlRenderer::BlitTerrain(const DrawList&) {
             int sy0 = std::max(c.y, int(std::floor(viewT))),
                 sy1 = std::min(c.y + c.h, int(std::ceil(viewB)));
             if (sx1 <= sx0 || sy1 <= sy0) continue;
-            SDL_Rect src{sx0 - c.x, sy0 - c.y, sx1 - sx0, sy1 - sy0};
-            int dx0 = Round(canvasX0 + float(sx0) * scale),
-                dx1 = Round(canvasX0 + float(sx1) * scale);
             int dy0 = Round(canvasY0 + float(sy0) * scale),
                 dy1 = Round(canvasY0 + float(sy1) * scale);
-            SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
-            if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, c.tex, &src, &dst);
+            if (dy1 <= dy0) continue;
+            // Span by span: see-through ones blended, solid ones copied as they are.
+            int from = 0;
+            for (std::size_t k = 0; k < c.spans.size(); ++k) {
+                int to = c.spans[k];
+                int a = std::max(sx0, c.x + from), b = std::min(sx1, c.x + to);
+                from = to;
+                if (b <= a) continue;
+                int dx0 = Round(canvasX0 + float(a) * scale),
+                    dx1 = Round(canvasX0 + float(b) * scale);
+                if (dx1 <= dx0) continue;
+                SDL_Rect src{a - c.x, sy0 - c.y, b - a, sy1 - sy0};
+                SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
+                SDL_SetTextureBlendMode(c.tex, k % 2 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(r_, c.tex, &src, &dst);
+            }
         }
 }
 
@@ -625,39 +675,33 @@ void SdlRenderer::DrawDarkness(const DrawList& list) {
         if (SDL_IntersectRect(&area, &canvasOut_, &area)) {
             const float inv = 1 / letterbox_.scale;
             const int w = area.w;
-            rowAlpha_.resize(std::size_t(w));
-            colIndex_.resize(std::size_t(w));
-            colFrac_.resize(std::size_t(w));
+            // Each light-map row widened to the output once (8.8 fixed point)...
+            lightRows_.resize(std::size_t(w) * kLightH);
             for (int x = 0; x < w; ++x) {
                 float u = (float(area.x + x) + 0.5f - letterbox_.offX) * inv / cell - 0.5f;
-                colIndex_[std::size_t(x)] = std::clamp(int(std::floor(u)), 0, kLightW - 1);
-                colFrac_[std::size_t(x)] =
-                    u < 0 ? 0 : std::clamp(int((u - std::floor(u)) * 256), 0, 256);
+                int i0 = std::clamp(int(std::floor(u)), 0, kLightW - 1);
+                int i1 = std::min(i0 + 1, kLightW - 1);
+                int fu = u < 0 ? 0 : std::clamp(int((u - std::floor(u)) * 256), 0, 256);
+                for (int j = 0; j < kLightH; ++j) {
+                    const std::uint8_t* a = &lightmap_[std::size_t(j) * kLightW];
+                    lightRows_[std::size_t(j) * w + x] =
+                        std::uint16_t(a[i0] * (256 - fu) + a[i1] * fu);
+                }
             }
+            // ...then per output row one blend of two of them, and the pixels scaled down.
             for (int y = area.y; y < area.y + area.h; ++y) {
                 float v = (float(y) + 0.5f - letterbox_.offY) * inv / cell - 0.5f;
                 int j0 = std::clamp(int(std::floor(v)), 0, kLightH - 1);
                 int j1 = std::min(j0 + 1, kLightH - 1);
-                int fv = v < 0 ? 0 : std::clamp(int((v - std::floor(v)) * 256), 0, 256);
-                const std::uint8_t* a0 = &lightmap_[std::size_t(j0) * kLightW];
-                const std::uint8_t* a1 = &lightmap_[std::size_t(j1) * kLightW];
-                for (int x = 0; x < w; ++x) {
-                    int i0 = colIndex_[std::size_t(x)], i1 = std::min(i0 + 1, kLightW - 1);
-                    int fu = colFrac_[std::size_t(x)];
-                    int top = a0[i0] * (256 - fu) + a0[i1] * fu;
-                    int bot = a1[i0] * (256 - fu) + a1[i1] * fu;
-                    rowAlpha_[std::size_t(x)] = std::uint8_t((top * (256 - fv) + bot * fv) >> 16);
-                }
-                auto* row =
+                std::uint32_t fv =
+                    v < 0 ? 0 : std::uint32_t(std::clamp(int((v - std::floor(v)) * 256), 0, 256));
+                const std::uint16_t* __restrict r0 = &lightRows_[std::size_t(j0) * w];
+                const std::uint16_t* __restrict r1 = &lightRows_[std::size_t(j1) * w];
+                std::uint32_t* __restrict row =
                     reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                      std::size_t(y) * std::size_t(surface->pitch)) +
                     area.x;
-                for (int x = 0; x < w; ++x) {
-                    std::uint32_t k = 255u - rowAlpha_[std::size_t(x)], p = row[x];
-                    std::uint32_t rb = ((p & 0xff00ffu) * k >> 8) & 0xff00ffu;
-                    std::uint32_t g = ((p & 0x00ff00u) * k >> 8) & 0x00ff00u;
-                    row[x] = (p & 0xff000000u) | rb | g;
-                }
+                DarkenRow(row, r0, r1, fv, w);
             }
         }
         SDL_UnlockSurface(surface);

@@ -55,7 +55,9 @@ class SdlRenderer : public FrameDrawer {
         SDL_Texture* tex = nullptr;
         int x = 0, y = 0, w = 0, h = 0;  // art pixels in cache space
         std::uint64_t hash = 0;
-        bool opaque = false;
+        // Column spans, alternately see-through and solid, starting see-through: solid ones are
+        // copied without blending, the fast path, above all in software.
+        std::vector<int> spans;
         std::vector<std::uint32_t> sprites;
     };
     struct ScaledKey {
@@ -133,8 +135,7 @@ class SdlRenderer : public FrameDrawer {
     std::vector<std::uint8_t> lightmap_;
     std::uint8_t falloff_[256];
     SDL_Texture* lightTex_ = nullptr;
-    std::vector<std::uint8_t> rowAlpha_;
-    std::vector<int> colIndex_, colFrac_;
+    std::vector<std::uint16_t> lightRows_;  // the light map widened to the output, per row
 
     // View of the current list.
     Vec2 cam_{};
