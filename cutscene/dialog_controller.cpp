@@ -23,6 +23,8 @@ Routine DialogController::SayRoutine(std::string headerText, std::string dialogT
     // One more character each frame, counted in frames so it runs at time scale 0 too.
     for (std::size_t i = 0; i <= dialogText.size(); ++i) {
         if (dialog) dialog->SetText(std::string_view(dialogText).substr(0, i));
+        // Every other letter ticks: at one letter a frame, every one would buzz.
+        if (typeSound && i % 2 == 1 && dialogText[i - 1] != ' ') typeSound->Play();
         co_await EndOfFrame{};
     }
     if (cmd) cmd->End();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
 
@@ -22,6 +23,7 @@ class DialogController : public Behaviour {
     UiText* dialog = nullptr;
     bool isDialogOpen = false;
     CharactersController* characters = nullptr;
+    AudioSource* typeSound = nullptr;  // a soft tick as letters appear; none: silent
 
     void OnCreate() override { CloseDialog(); }
 

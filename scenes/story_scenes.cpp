@@ -125,6 +125,10 @@ CutsceneUi BuildCutsceneUi(Scene& s, const CutsceneLayout& layout) {
     dialog.header = &name;
     dialog.dialog = &line;
     dialog.characters = ui.stage;
+    auto& tick = root.Add<AudioSource>();
+    tick.clip = s.engine().clips.Find("type");
+    tick.volume = 0.5f;
+    dialog.typeSound = &tick;
     ui.dialog = &dialog;
     return ui;
 }
