@@ -109,25 +109,24 @@ void PaintGround(PixelImage& img, const NoiseField& field, const LevelLook& lk, 
             Put(img, 4, 9, lk.accent);
             break;
         case Floor::Reef:
-            // Moss clumps and a coral dot.
+            // Tufts of moss and a coral dot, small so the repeat does not show.
             for (int y = 2; y < 14; ++y)
                 for (int x = 2; x < 14; ++x)
-                    if (field.At(x + ox + 40, y + oy + 30) > 180)
-                        Put(img, x, y, Dither(Mix(lk.accent, lk.mid, 120), lk.accent, 8, x, y));
+                    if (field.At(x + ox + 40, y + oy + 30) > 200)
+                        Put(img, x, y, Dither(lk.light, Mix(lk.accent, lk.mid, 90), 8, x, y));
             Put(img, 5, 11, lk.accent2);
             Put(img, 6, 11, Mix(lk.accent2, lk.dark, 80));
             Put(img, 5, 10, Mix(lk.accent2, Hex(0xffffff), 80));
             break;
         case Floor::Rock:
-            // A crack with a lit lip.
-            for (int i = 0; i < 7; ++i) {
-                int x = 3 + i, y = 5 + (i * i) / 9 + ((i & 1) ? 1 : 0);
-                Put(img, x, y, lk.accent);
-                Put(img, x, y - 1, Mix(lk.light, lk.accent2, 128));
+            // A short crack with a lit lip.
+            for (int i = 0; i < 4; ++i) {
+                int x = 4 + i, y = 6 + i / 2;
+                Put(img, x, y, Mix(lk.mid, lk.accent, 170));
+                Put(img, x, y - 1, Mix(lk.mid, lk.accent2, 110));
             }
-            Put(img, 10, 11, lk.accent);
-            Put(img, 11, 12, lk.accent);
-            Put(img, 11, 11, lk.accent2);
+            Put(img, 10, 11, Mix(lk.mid, lk.accent, 170));
+            Put(img, 11, 11, Mix(lk.mid, lk.accent2, 110));
             break;
         case Floor::Volcanic:
             // Glowing embers in the rock.
@@ -145,12 +144,13 @@ void PaintGround(PixelImage& img, const NoiseField& field, const LevelLook& lk, 
             Put(img, 8, 12, Mix(lk.mid, lk.accent, 90));
             break;
         case Floor::Trench:
-            // Thin red-hot cracks.
-            for (int i = 0; i < 8; ++i) {
-                int x = 2 + i + (i > 4 ? 1 : 0), y = 9 - i / 2 + ((i % 3) == 0 ? 1 : 0);
-                Put(img, x, y, i == 3 ? lk.accent2 : lk.accent);
-            }
-            Put(img, 11, 12, lk.accent);
+            // A few red-hot seams.
+            Put(img, 4, 9, lk.accent);
+            Put(img, 5, 9, Mix(lk.accent, lk.dark, 120));
+            Put(img, 6, 8, lk.accent);
+            Put(img, 10, 4, Mix(lk.accent, lk.dark, 100));
+            Put(img, 11, 4, lk.accent);
+            Put(img, 11, 12, lk.accent2);
             break;
     }
     Bevel(img, lk.outline, lk.light, 110, 90);

@@ -2,6 +2,7 @@
 // and the 64 x 64 pictures the stage shows (map, runes, box, loading, two people).
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "art/paint.h"
 #include "art/painters.h"
@@ -19,14 +20,20 @@ constexpr Col kSepia = Hex(0x5a3a1e), kSepiaLight = Hex(0x9a7448);
 
 // Dark wood under the papers.
 void PaintDesk(PixelImage& img, const NoiseSet& noise) {
-    const Col dark = Hex(0x2a1a10), mid = Hex(0x3a2416), light = Hex(0x4a3020);
-    for (int y = 0; y < img.h; ++y)
-        for (int x = 0; x < img.w; ++x) {
-            int grain = noise.fine.At(x / 4, y * 3) + (Hash8(0, y, 3) >> 3);
-            Col c = grain > 150 ? light : grain < 100 ? dark : mid;
-            if ((y % 53) == 0) c = dark;  // plank seams
-            Put(img, x, y, c);
+    const std::uint32_t dark = Hex(0x2a1a10).px(), mid = Hex(0x3a2416).px(),
+                        light = Hex(0x4a3020).px();
+    for (int y = 0; y < img.h; ++y) {
+        std::uint32_t* row = &img.at(0, y);
+        if (y % 53 == 0) {  // plank seams
+            std::fill(row, row + img.w, dark);
+            continue;
         }
+        const int lift = Hash8(0, y, 3) >> 3;
+        for (int x = 0; x < img.w; ++x) {
+            const int grain = noise.fine.At(x / 4, y * 3) + lift;
+            row[x] = grain > 150 ? light : grain < 100 ? dark : mid;
+        }
+    }
 }
 
 // The shadow a sheet casts down and to the right: only the strips that show.
@@ -215,8 +222,8 @@ void PaintRune(PixelImage& img, Rune rune, float cx, float cy, float s, Col c) {
             if (mask.at(x, y)) img.Set(ox + x, oy + y, p);
 }
 
+// Engraves a rune into a blank coin.
 void PaintRuneCoin(PixelImage& img, Rune rune) {
-    Coin(img, 32.0f, 32.0f, 27.0f);
     PixelImage mask(img.w, img.h);
     RuneMask(mask, rune, 32.0f, 32.0f, 12.0f);
     Engrave(img, mask);
@@ -518,15 +525,20 @@ void PaintPerson(PixelImage& img, const PersonLook& lk) {
 // ---- the big backgrounds ----------------------------------------------------------------
 
 void PaintSeabedPhoto(PixelImage& img, int x0, int y0, int w, int h) {
-    for (int x = x0; x < x0 + w; ++x) {
-        const int floor = y0 + h * 3 / 4 + int(3.0f * std::sin(float(x - x0) * 0.09f));
-        for (int y = y0; y < y0 + h; ++y) {
-            int t = (y - y0) * 256 / h;
-            Col c = Mix(Hex(0x5a8a9a), Hex(0x1e3a48), t);
-            // Light shafts from above.
-            int shaft = (x - x0 + (y - y0) / 2) % 37;
-            if (shaft < 5 && t < 200) c = Mix(c, Hex(0xa8d0d8), 40 - t / 6);
-            if (y >= floor) c = Mix(Hex(0x8a7e5a), Hex(0x5a5038), (y - floor) * 256 / (h / 4 + 4));
+    std::vector<int> floor(static_cast<std::size_t>(w), 0);
+    for (int x = 0; x < w; ++x)
+        floor[std::size_t(x)] = y0 + h * 3 / 4 + int(3.0f * std::sin(float(x) * 0.09f));
+    for (int y = y0; y < y0 + h; ++y) {
+        const int t = (y - y0) * 256 / h;
+        const Col water = Mix(Hex(0x5a8a9a), Hex(0x1e3a48), t);
+        const Col shaft = t < 200 ? Mix(water, Hex(0xa8d0d8), 40 - t / 6) : water;
+        int phase = ((y - y0) / 2) % 37;
+        for (int x = x0; x < x0 + w; ++x, phase = phase == 36 ? 0 : phase + 1) {
+            const int fl = floor[std::size_t(x - x0)];
+            // Water with light shafts from above, sand below.
+            Col c = y >= fl     ? Mix(Hex(0x8a7e5a), Hex(0x5a5038), (y - fl) * 256 / (h / 4 + 4))
+                    : phase < 5 ? shaft
+                                : water;
             if (Bayer4(x, y) > 12) c = Scale(c, 225);  // a hint of print screen
             Put(img, x, y, c);
         }
@@ -673,16 +685,25 @@ void PaintParchment(PixelImage& img, const NoiseSet& noise) {
     std::uint32_t shades[116];
     for (int i = 0; i < 116; ++i)
         shades[i] = Mix(base, stain, std::min(256, i * 2)).px();
+    // The inside first, stains sampled every other pixel; then the torn, burnt rim.
+    constexpr int kRim = 10;
+    for (int y = y0 + kRim; y < y0 + h - kRim; ++y) {
+        std::uint32_t* row = &img.at(0, y);
+        for (int x = x0 + kRim; x < x0 + w - kRim; x += 2) {
+            int n = noise.Big(x + 50, (y & ~1) + 90) - 140;
+            row[x] = row[x + 1] = shades[n < 0 ? 0 : n];
+        }
+    }
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) {
-            int n = noise.Big(x + 50, y + 90) - 140;
             int d = std::min(std::min(x - x0, x0 + w - 1 - x), std::min(y - y0, y0 + h - 1 - y));
-            if (d >= 10) {
-                img.at(x, y) = shades[n < 0 ? 0 : n];
+            if (d >= kRim) {
+                x = x0 + w - kRim - 1;  // skip the inside
                 continue;
             }
             int rag = noise.fine.At(x * 2, y * 2) / 40;
             if (d < rag) continue;  // torn edge
+            int n = noise.Big(x + 50, y + 90) - 140;
             Col c = Unpack(shades[n < 0 ? 0 : n]);
             if (d < rag + 3) c = Mix(c, burn, (rag + 3 - d) * 60);
             Put(img, x, y, c);
@@ -710,13 +731,16 @@ void PaintNight(PixelImage& img) {
         for (int x = 0; x < w; ++x)
             row[x] = shades[Bayer4(x, y)];
     }
-    // The moon's halo.
-    for (int y = int(moonY) - 46; y <= int(moonY) + 46; ++y)
-        for (int x = int(moonX) - 46; x <= int(moonX) + 46; ++x) {
-            float dx = float(x) - moonX, dy = float(y) - moonY;
-            float d2 = dx * dx + dy * dy;
-            if (d2 < 46.0f * 46.0f && y >= 0 && x >= 0 && x < w)
-                Blend(img, x, y, Hex(0x4a5c8a, int((1.0f - std::sqrt(d2) / 46.0f) * 150.0f)));
+    // The moon's halo, its strength looked up by squared distance.
+    constexpr int kHalo = 46;
+    std::vector<std::uint8_t> halo(kHalo * kHalo);
+    for (int d2 = 0; d2 < kHalo * kHalo; ++d2)
+        halo[std::size_t(d2)] = std::uint8_t((1.0f - std::sqrt(float(d2)) / kHalo) * 150.0f);
+    for (int y = std::max(0, int(moonY) - kHalo); y <= int(moonY) + kHalo; ++y)
+        for (int x = std::max(0, int(moonX) - kHalo); x <= std::min(w - 1, int(moonX) + kHalo);
+             ++x) {
+            int dx = x - int(moonX), dy = y - int(moonY), d2 = dx * dx + dy * dy;
+            if (d2 < kHalo * kHalo) Blend(img, x, y, Hex(0x4a5c8a, halo[std::size_t(d2)]));
         }
     // Stars.
     for (int i = 0; i < 150; ++i) {
@@ -796,8 +820,11 @@ void PaintCutscenes(ImageBank& images, const NoiseSet& noise) {
                                    {"char/StarRune", Rune::Star},
                                    {"char/TriangleRune", Rune::Triangle},
                                    {"char/BowRune", Rune::Bow}};
+    // The four coins share one blank.
+    PixelImage blank(64, 64);
+    Coin(blank, 32.0f, 32.0f, 27.0f);
     for (const RuneRow& r : kRunes) {
-        PixelImage coin(64, 64);
+        PixelImage coin = blank;
         PaintRuneCoin(coin, r.rune);
         images.Add(r.name, std::move(coin));
     }

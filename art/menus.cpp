@@ -137,9 +137,18 @@ void PaintWorldMap(PixelImage& img, const NoiseSet& noise) {
         int st = 0;
         for (int x = 0; x < w; ++x) {
             const int gx = x / kStep;
-            const float fx = float(x % kStep) / kStep;
-            const float top = r0[gx] + (r0[gx + 1] - r0[gx]) * fx;
-            const float lv = top + (r1[gx] + (r1[gx + 1] - r1[gx]) * fx - top) * fy;
+            const float a = r0[gx], b = r0[gx + 1], cc = r1[gx], d = r1[gx + 1];
+            // Open sea and inland cells need no interpolation: only coasts do.
+            float lv;
+            if (std::max(std::max(a, b), std::max(cc, d)) < -5.0f) {
+                lv = -10.0f;
+            } else if (std::min(std::min(a, b), std::min(cc, d)) > 2.0f) {
+                lv = 10.0f;
+            } else {
+                const float fx = float(x % kStep) / kStep;
+                const float top = a + (b - a) * fx;
+                lv = top + (cc + (d - cc) * fx - top) * fy;
+            }
             Col c;
             if (lv > 0) {
                 c = ((x + y) % 4 == 0) ? landHatch : land;

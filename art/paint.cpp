@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace sd::art {
 
@@ -48,27 +49,6 @@ NoiseField::NoiseField(std::uint32_t seed, int coarseShift, int fineShift) {
     }
     for (int i = 0; i < kSize * kSize; ++i)
         v_[i] = std::uint8_t((octave[0][i] * 2 + octave[1][i]) / 3);
-}
-
-void Blend(PixelImage& img, int x, int y, Col c) {
-    if (x < 0 || y < 0 || x >= img.w || y >= img.h || c.a <= 0) return;
-    std::uint32_t& p = img.at(x, y);
-    if (c.a >= 255) {
-        p = c.px();
-        return;
-    }
-    Col d = Unpack(p);
-    if (d.a == 255) {
-        // Opaque below, the common case: no division by the result's alpha.
-        const int ia = 255 - c.a;
-        auto ch = [&](int s, int t) { return (s * c.a + t * ia + 127) / 255; };
-        p = Col(ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), 255).px();
-        return;
-    }
-    int outA = c.a + d.a * (255 - c.a) / 255;
-    if (outA <= 0) return;
-    auto ch = [&](int s, int t) { return (s * c.a + t * d.a * (255 - c.a) / 255) / outA; };
-    p = Col(ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), outA).px();
 }
 
 void FillRect(PixelImage& img, int x, int y, int w, int h, Col c) {
@@ -219,15 +199,22 @@ void FillPolygon(PixelImage& img, const float* xy, int points, Col c) {
 }
 
 void Outline(PixelImage& img, Col c) {
-    PixelImage src = img;
-    std::uint32_t p = c.px();
-    for (int y = 0; y < img.h; ++y)
-        for (int x = 0; x < img.w; ++x) {
-            if (Opaque(src, x, y)) continue;
-            if (Opaque(src, x - 1, y) || Opaque(src, x + 1, y) || Opaque(src, x, y - 1) ||
-                Opaque(src, x, y + 1))
-                img.at(x, y) = p;
-        }
+    // Which pixels were solid before the outline went on, with a clear border around.
+    const int w = img.w, h = img.h, mw = w + 2;
+    std::vector<std::uint8_t> solid(std::size_t(mw) * std::size_t(h + 2), 0);
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = &img.at(0, y);
+        std::uint8_t* m = &solid[std::size_t(y + 1) * mw + 1];
+        for (int x = 0; x < w; ++x)
+            m[x] = (row[x] & 255) != 0;
+    }
+    const std::uint32_t p = c.px();
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = &img.at(0, y);
+        const std::uint8_t* m = &solid[std::size_t(y + 1) * mw + 1];
+        for (int x = 0; x < w; ++x)
+            if (!m[x] && (m[x - 1] | m[x + 1] | m[x - mw] | m[x + mw])) row[x] = p;
+    }
 }
 
 void Stamp(PixelImage& dst, const PixelImage& src, int x, int y) {

@@ -96,7 +96,27 @@ constexpr Col Dither(Col a, Col b, int t, int x, int y) {
 }
 
 // Alpha-blends c over the pixel.
-void Blend(PixelImage& img, int x, int y, Col c);
+inline void Blend(PixelImage& img, int x, int y, Col c) {
+    if (x < 0 || y < 0 || x >= img.w || y >= img.h || c.a <= 0) return;
+    std::uint32_t& p = img.at(x, y);
+    if (c.a >= 255) {
+        p = c.px();
+        return;
+    }
+    Col d = Unpack(p);
+    if (d.a == 255) {
+        // Opaque below, the common case: no division by the result's alpha.
+        const int ia = 255 - c.a;
+        auto ch = [&](int s, int t) { return (s * c.a + t * ia + 127) / 255; };
+        p = Col(ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), 255).px();
+        return;
+    }
+    int outA = c.a + d.a * (255 - c.a) / 255;
+    if (outA <= 0) return;
+    auto ch = [&](int s, int t) { return (s * c.a + t * d.a * (255 - c.a) / 255) / outA; };
+    p = Col(ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), outA).px();
+}
+
 inline void Put(PixelImage& img, int x, int y, Col c) {
     img.Set(x, y, c.px());
 }

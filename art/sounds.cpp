@@ -89,16 +89,18 @@ void Fade(std::vector<float>& s, float inSeconds, float outSeconds) {
 
 SoundClip ToClip(const std::vector<float>& s, float peak) {
     float top = 0.0f;
-    for (float v : s)
-        top = std::max(top, std::fabs(v));
+    for (float v : s) {
+        const float a = v < 0.0f ? -v : v;
+        top = a > top ? a : top;
+    }
     const float gain = top > 0.0f ? peak * 32767.0f / top : 0.0f;
     SoundClip clip;
     clip.rate = kRate;
     clip.samples.resize(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        float v = std::clamp(s[i] * gain, -32767.0f, 32767.0f);
-        clip.samples[i] = std::int16_t(v < 0.0f ? v - 0.5f : v + 0.5f);
-    }
+    // The gain keeps every sample far inside the int16 range; rounding by an offset keeps
+    // the loop simple enough to vectorise.
+    for (std::size_t i = 0; i < s.size(); ++i)
+        clip.samples[i] = std::int16_t(int(s[i] * gain + 32768.5f) - 32768);
     return clip;
 }
 
