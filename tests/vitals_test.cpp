@@ -361,5 +361,37 @@ TEST_F(InTheGameScene, HullGameOverExplodesAndATapRestartsTheLevel) {
     EXPECT_FALSE(v->dead);
 }
 
+// A slot saved with the food nearly gone would starve again seconds after every restart; the
+// restart after a starvation brings a full store, in the mode's own slot only.
+TEST_F(InTheGameScene, RestartAfterStarvingIsPlayable) {
+    struct Case {
+        const char* mode;
+        const char* key;
+        const char* otherKey;
+    };
+    for (const Case& c : {Case{"story", "motherFood", "TIMEmotherFood"},
+                          Case{"time", "TIMEmotherFood", "motherFood"}}) {
+        g.prefs.DeleteAll();
+        g.prefs.SetString("Mode", c.mode);
+        g.prefs.SetInt("SawTutorial", 1);
+        g.prefs.SetFloat(c.key, 0.1f);
+        g.prefs.SetFloat(c.otherKey, 7);
+        g.Load("Game");
+        v = g.FindOnTag<SubmarineVitals>("Player");
+        g.Frames(40);
+        ASSERT_TRUE(v->dead) << c.mode;
+        EXPECT_EQ(v->alert->messageText->text(), "The mothership's workers starved to death");
+        g.engine.input.PointerEvent(true, {360, 640});
+        g.Frames(1);
+        g.engine.input.PointerEvent(false, {360, 640});
+        v = g.FindOnTag<SubmarineVitals>("Player");
+        EXPECT_FALSE(v->dead);
+        EXPECT_FLOAT_EQ(v->motherFood, 100) << c.mode;
+        EXPECT_FLOAT_EQ(g.prefs.GetFloat(c.otherKey), 7);
+        g.Frames(600);
+        EXPECT_FALSE(v->dead) << c.mode;
+    }
+}
+
 }  // namespace
 }  // namespace sd

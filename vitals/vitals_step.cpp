@@ -121,6 +121,15 @@ Routine SubmarineVitals::DeathRoutine() {
     eng.time.timeScale = 0;
     for (;;) {
         if (eng.input.GetPointer()) {
+            // The restart continues from the last save, but a crew that starved is replaced
+            // with a full store: a save taken with little food left would otherwise starve
+            // again within seconds of every restart.
+            if (motherFood <= 0) {
+                std::string mode = eng.prefs.GetString("Mode");
+                float full = FloatProduct(kFoodPerLevel, foodUpgrade);
+                if (mode == "story") eng.prefs.SetFloat("motherFood", full);
+                if (mode == "time") eng.prefs.SetFloat("TIMEmotherFood", full);
+            }
             eng.time.timeScale = 1;
             eng.LoadScene(scene().name());
             co_return;
