@@ -15,6 +15,7 @@ namespace sd {
 class Scene;
 class Engine;
 class GameObject;
+class Behaviour;
 
 // Anything attached to an object. Plain components (sprites, texts, colliders) have no frame
 // step; behaviours do.
@@ -37,7 +38,9 @@ class Component {
   private:
     friend class GameObject;
     friend class Scene;
+    friend class Behaviour;
     GameObject* owner_ = nullptr;
+    Behaviour* behaviour_ = nullptr;  // set by Behaviour: scenes of thousands of parts skip a cast
     std::uint32_t seq_ = 0;
     int regKind_ = -1;
     std::size_t regSlot_ = 0;
@@ -47,6 +50,7 @@ class Component {
 // copied), started (once, before its first frame step) and the frame step.
 class Behaviour : public Component {
   public:
+    Behaviour() { behaviour_ = this; }
     virtual void OnCreate() {}
     virtual void OnStart() {}
     virtual void OnFrame() {}
@@ -120,6 +124,8 @@ class GameObject {
         return nullptr;
     }
     const std::vector<Component*>& components() const { return components_; }
+    // For templates that know how many parts they attach: one allocation instead of several.
+    void ReserveComponents(std::size_t n) { components_.reserve(n); }
 
   private:
     friend class Scene;

@@ -56,7 +56,7 @@ void Scene::OnComponentAttached(GameObject& o, Component* c) {
     if (!o.awake_) return;
     // Added to an object that already lives: it is created at once.
     c->OnSceneAwake();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (Behaviour* b = c->behaviour_) {
         b->created_ = true;
         if (b->stepsEachFrame) stepping_.push_back(b);
         pendingStart_.push_back(b);
@@ -70,7 +70,7 @@ void Scene::Awake(GameObject& obj) {
         for (std::size_t i = 0; i < obj.components_.size(); ++i)
             obj.components_[i]->OnSceneAwake();
         for (std::size_t i = 0; i < obj.components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(obj.components_[i]);
+            Behaviour* b = obj.components_[i]->behaviour_;
             if (!b || b->created_) continue;
             b->created_ = true;
             if (b->stepsEachFrame) stepping_.push_back(b);
@@ -266,7 +266,7 @@ void Scene::DestroyNow(GameObject* o) {
     for (Component* c : o->components_) {
         c->OnDetach();
         Unregister(c);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (Behaviour* b = c->behaviour_) {
             for (auto& p : pendingStart_)
                 if (p == b) p = nullptr;
             for (auto& p : stepping_)
