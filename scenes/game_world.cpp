@@ -41,7 +41,9 @@ constexpr int kOrderMothership = 3;
 constexpr int kOrderSubmarine = 5;
 constexpr int kOrderBomb = 6;
 
-// Decoration chances: modest, so the floor reads as texture rather than clutter.
+// Decorations a kind of block may carry, and their chances: modest, so the floor reads as
+// texture rather than clutter.
+constexpr unsigned kAlgae = 1, kBubbleUp = 2, kBubbleSides = 4;
 constexpr float kAlgaeChance = 0.15f;
 constexpr float kBubbleUpChance = 0.08f;
 constexpr float kBubbleSideChance = 0.05f;
@@ -72,7 +74,7 @@ struct BlockLook {
     const char* tag = nullptr;
     std::string ore;                       // empty: no ore behaviour
     std::array<Sprite, kLevels> parts[9];  // per part of the nine-part cut, per level
-    bool decorated = false;
+    unsigned decorations = 0;
     Sprite algae, bubblesUp, bubblesSide;
 };
 
@@ -106,6 +108,7 @@ GameObject& MakeDecoration(Scene& s, GameObject& block, const char* name, Sprite
 
 GameObject& MakeSolidBlock(Scene& s, const BlockLook& look) {
     GameObject& o = s.Create(look.name);
+    o.ReserveComponents(12);  // nine parts, collider, randomizer, ore
     if (look.tag) o.SetTag(look.tag);
     SpriteRenderer* rends[9];
     for (int i = 0; i < 9; ++i) {
@@ -131,12 +134,18 @@ GameObject& MakeSolidBlock(Scene& s, const BlockLook& look) {
         *lists[i] = look.parts[i];
         *slots[i] = rends[i];
     }
-    if (look.decorated) {
+    // Only the decorations a kind can show are made: hidden ones would cost a thousand idle
+    // objects on a deep level.
+    if (look.decorations & kAlgae) {
         br.algaeUp = &MakeDecoration(s, o, "AlgaeUp", look.algae, {0, 0.75f, 0}, {1, 0.5f}, false);
         br.algaeUpChance = kAlgaeChance;
+    }
+    if (look.decorations & kBubbleUp) {
         br.bubbleUp =
             &MakeDecoration(s, o, "BubbleUp", look.bubblesUp, {0, 0.75f, 0}, {0.5f, 0.5f}, false);
         br.bubbleUpChance = kBubbleUpChance;
+    }
+    if (look.decorations & kBubbleSides) {
         br.bubbleLeft = &MakeDecoration(s, o, "BubbleLeft", look.bubblesSide, {-0.75f, 0, 0},
                                         {0.5f, 0.5f}, true);
         br.bubbleLeftChance = kBubbleSideChance;
@@ -159,23 +168,24 @@ struct SolidKind {
     const char* art;
     const char* tag;
     const char* ore;
-    bool decorated;
+    unsigned decorations;
 };
 
 constexpr SolidKind kSolidKinds[] = {
-    {&TerrainGenerator::ground, "Ground", "block/ground", "Drillable", nullptr, true},
-    {&TerrainGenerator::iron, "Iron", "block/iron", "Drillable", "Iron", true},
-    {&TerrainGenerator::copper, "Copper", "block/copper", "Drillable", "Copper", true},
-    {&TerrainGenerator::silver, "Silver", "block/silver", "Drillable", "Silver", true},
-    {&TerrainGenerator::gold, "Gold", "block/gold", "Drillable", "Gold", true},
-    {&TerrainGenerator::jade, "Jade", "block/jade", "Drillable", "Jade", true},
-    {&TerrainGenerator::platinum, "Platinum", "block/platinum", "Drillable", "Platinum", true},
-    {&TerrainGenerator::diamond, "Diamond", "block/diamond", "Drillable", "Diamond", true},
-    {&TerrainGenerator::titanium, "Titanium", "block/titanium", "Drillable", "Titanium", true},
-    {&TerrainGenerator::treasure, "Treasure", "block/treasure", "Drillable", "Treasure", false},
+    {&TerrainGenerator::ground, "Ground", "block/ground", "Drillable", nullptr, kAlgae | kBubbleUp},
+    {&TerrainGenerator::iron, "Iron", "block/iron", "Drillable", "Iron", 0},
+    {&TerrainGenerator::copper, "Copper", "block/copper", "Drillable", "Copper", 0},
+    {&TerrainGenerator::silver, "Silver", "block/silver", "Drillable", "Silver", 0},
+    {&TerrainGenerator::gold, "Gold", "block/gold", "Drillable", "Gold", 0},
+    {&TerrainGenerator::jade, "Jade", "block/jade", "Drillable", "Jade", 0},
+    {&TerrainGenerator::platinum, "Platinum", "block/platinum", "Drillable", "Platinum", 0},
+    {&TerrainGenerator::diamond, "Diamond", "block/diamond", "Drillable", "Diamond", 0},
+    {&TerrainGenerator::titanium, "Titanium", "block/titanium", "Drillable", "Titanium", 0},
+    {&TerrainGenerator::treasure, "Treasure", "block/treasure", "Drillable", "Treasure", 0},
     // Boulders only yield to bombs; the floor yields to nothing.
-    {&TerrainGenerator::boulder, "Boulder", "block/boulder", "Ground", nullptr, true},
-    {&TerrainGenerator::unkillable, "Unkillable", "block/bedrock", nullptr, nullptr, false},
+    {&TerrainGenerator::boulder, "Boulder", "block/boulder", "Ground", nullptr,
+     kBubbleUp | kBubbleSides},
+    {&TerrainGenerator::unkillable, "Unkillable", "block/bedrock", nullptr, nullptr, 0},
 };
 
 Template SolidTemplate(Scene& s, const SolidKind& kind) {
@@ -183,7 +193,7 @@ Template SolidTemplate(Scene& s, const SolidKind& kind) {
     look->name = kind.name;
     look->tag = kind.tag;
     if (kind.ore) look->ore = kind.ore;
-    look->decorated = kind.decorated;
+    look->decorations = kind.decorations;
     for (int level = 1; level <= kLevels; ++level) {
         const ImageId img = s.engine().images.Find(LevelArt(kind.art, level));
         for (int i = 0; i < 9; ++i) {
