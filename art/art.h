@@ -18,7 +18,8 @@
 //     "ui/panel_dark" [16x16 sliced], "ui/button" [16x16 sliced], "ui/button_pressed" [16x16
 //     sliced], "ui/button_disabled" [16x16 sliced], "ui/bar_back" [16x8 sliced],
 //     "ui/bar_fill" [16x8 sliced], "ui/gauge" [32x32], "ui/gauge_fill" [32x32], "ui/white"
-//     [4x4 plain white, for tinted rectangles], "ui/arrow_left", "ui/arrow_right",
+//     [4x4 plain white, for tinted rectangles] (the bar pieces and the gauge's fill ring are
+//     near-white so the widget's tint gives their colour), "ui/arrow_left", "ui/arrow_right",
 //     "ui/arrow_up", "ui/arrow_down" [16x16], "ui/blocker" [16x16 sliced, hatched cover].
 //   Icons [16x16]: "icon/hull", "icon/air", "icon/food", "icon/pressure", "icon/cargo",
 //     "icon/storage", "icon/money", "icon/mooncoin", "icon/bomb", "icon/tank", "icon/drill",
