@@ -135,9 +135,11 @@ int main(int argc, char** argv) {
 
     for (auto& tp : targets) {
         Target* t = tp.get();
-        for (auto [where, list] :
-             {std::pair{"surface", &game.surface}, std::pair{"deep", &game.deep}}) {
-            std::string name = "DrawFrame/" + t->name + "/" + where;
+        const std::pair<const char*, const DrawList*> views[] = {{"surface", &game.surface},
+                                                                 {"deep", &game.deep}};
+        for (const auto& view : views) {
+            const DrawList* list = view.second;
+            std::string name = "DrawFrame/" + t->name + "/" + view.first;
             benchmark::RegisterBenchmark(name.c_str(), [t, list](benchmark::State& st) {
                 DrawList steady = Steady(*list);
                 t->Render(*list);  // the terrain cache, once

@@ -91,7 +91,12 @@ Color Darker(Color c, float k) {
 
 // One output row of the dark: the two nearest widened light-map rows blended by `fv`, each
 // pixel scaled down by its alpha. AVX2 where the processor has it (a quarter of the time).
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define SD_DARKEN_CLONES 1
+#endif
+#endif
+#ifdef SD_DARKEN_CLONES
 __attribute__((target_clones("avx2", "default")))
 #endif
 void DarkenRow(std::uint32_t* __restrict row, const std::uint16_t* __restrict r0,
@@ -504,7 +509,13 @@ void SdlRenderer::DrawChunk(Chunk& c) {
     if (c.w <= 0 || c.h <= 0) return;
     if (!c.tex) {
         c.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.w, c.h);
-        if (!c.tex) return;
+        if (!c.tex) {
+            if (!targetWarned_)
+                log_.Warn(std::string("seadig: no terrain cache (") + SDL_GetError() +
+                          "); the terrain is not drawn");
+            targetWarned_ = true;
+            return;
+        }
         SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeNearest);
     }
     ++chunksDrawn_;

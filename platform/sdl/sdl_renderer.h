@@ -128,6 +128,7 @@ class SdlRenderer : public FrameDrawer {
     float originX_ = 0, originTop_ = 0;
     int cacheW_ = 0, cacheH_ = 0, chunkCols_ = 0;
     int chunksDrawn_ = 0;
+    bool targetWarned_ = false;
     std::vector<std::uint8_t> coverage_;
 
     // Darkness: a small light map, scaled up over the view.
