@@ -1,6 +1,7 @@
 // The game scene's loader, world map and pause menu.
 #include <string>
 
+#include "art/art.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_kit.h"
 #include "state/loader_script.h"
@@ -12,15 +13,16 @@ namespace sd {
 
 namespace {
 
-// Where the six locations sit on the sea chart (canvas pixels), and their found flags.
-struct MapSpot {
-    Vec2 at;
-    const char* flag;
-};
-constexpr MapSpot kSpots[6] = {
-    {{200, 330}, "FoundMap"},      {{500, 300}, "FoundMoon"}, {{560, 520}, "FoundStar"},
-    {{220, 600}, "FoundTriangle"}, {{430, 760}, "FoundBow"},  {{230, 880}, "FoundBox"},
-};
+// The found flags of the six locations, by level.
+constexpr const char* kSpotFlags[6] = {"FoundMap",      "FoundMoon", "FoundStar",
+                                       "FoundTriangle", "FoundBow",  "FoundBox"};
+
+// The chart is shown at 600 x 800 canvas pixels from its 180 x 240 picture, centred at
+// (360, 600): a drawn spot (x, y) lands at (60 + x * 10/3, 200 + y * 10/3).
+Vec2 SpotOnCanvas(int level) {
+    const art::MapSpot& p = art::kWorldMapSpots[level - 1];
+    return {60 + float(p.x) * 10 / 3, 200 + float(p.y) * 10 / 3};
+}
 
 }  // namespace
 
@@ -54,16 +56,17 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
     ui::Text(s, mapPanel, "WorldMapTitle", {360, 120}, {600, 60}, "World Map", 44);
     ui::Image(s, mapPanel, "Chart", {360, 600}, {600, 800}, "ui/worldmap");
     for (int i = 0; i < 6; ++i) {
-        const MapSpot& spot = kSpots[i];
         int level = i + 1;
+        Vec2 at = SpotOnCanvas(level);
+        const char* flag = kSpotFlags[i];
         UiButton& b = ui::Button(
-            s, mapPanel, "Level" + std::to_string(level), spot.at, {150, 80},
+            s, mapPanel, "Level" + std::to_string(level), at, {150, 80},
             "Level " + std::to_string(level), [&loader, level] { loader.LoadGame(level); }, 32);
         map.levelButtons[std::size_t(i)] = &b;
         // A check mark over the location once its treasure is found in this mode.
-        UiImage& check = ui::Image(s, b.gameObject(), std::string("Found") + spot.flag,
-                                   {spot.at.x + 70, spot.at.y - 40}, {48, 48}, "icon/check");
-        check.gameObject().Add<VisibleWhenPlayerPref>().playerPref = spot.flag;
+        UiImage& check = ui::Image(s, b.gameObject(), std::string("Found") + flag,
+                                   {at.x + 70, at.y - 40}, {48, 48}, "icon/check");
+        check.gameObject().Add<VisibleWhenPlayerPref>().playerPref = flag;
     }
     UiButton& ending = ui::Button(
         s, mapPanel, "Ending", {360, 1020}, {420, 90}, "Open the Box",
