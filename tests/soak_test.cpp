@@ -1,0 +1,210 @@
+// A long stretch of restless play: random but valid input in bursts, scene switches as they
+// come, now and then a jump to another level or scene through the store, and the record's
+// invariants checked on every frame of the "Game" scene. SEADIG_SOAK_FRAMES and
+// SEADIG_SOAK_SEED make the run longer or different (scripts/soak).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "state/submarine_vitals.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/input_monkey.h"
+#include "tests/support/invariants.h"
+#include "world/terrain_generator.h"
+
+namespace sd {
+namespace {
+
+constexpr const char* kScenes[] = {"MainMenu", "StoryStart", "Game", "StoryEnd"};
+constexpr const char* kFoundFlags[] = {"FoundMap",      "FoundMoon", "FoundStar",
+                                       "FoundTriangle", "FoundBow",  "FoundBox"};
+
+long long EnvNumber(const char* name, long long fallback) {
+    const char* s = std::getenv(name);
+    if (!s || !*s) return fallback;
+    char* end = nullptr;
+    long long n = std::strtoll(s, &end, 10);
+    return end && *end == '\0' && n > 0 ? n : fallback;
+}
+
+class Soak {
+  public:
+    explicit Soak(std::uint64_t seed) : g_(seed), monkey_(seed * 7919 + 1), jumps_(seed + 17) {}
+
+    void Run(long long frames) {
+        g_.Load("MainMenu");
+        long long nextJump = NextJumpIn();
+        for (long long f = 0; f < frames && violations_.size() < 20; ++f) {
+            if (--nextJump <= 0) {
+                Jump();
+                nextJump = NextJumpIn();
+            }
+            monkey_.Feed(g_.engine);
+            g_.engine.Frame(1.0f / 60.0f);
+            Observe(f);
+        }
+    }
+
+    const std::vector<std::string>& violations() const { return violations_; }
+    const std::map<std::string, long long>& framesPerScene() const { return framesPerScene_; }
+    const std::set<int>& levelsPlayed() const { return levelsPlayed_; }
+    long long recordsChecked() const { return records_; }
+    const std::map<std::string, long long>& activity() const { return activity_; }
+    long long invariantChecks() const { return invariants_.checks(); }
+
+  private:
+    long long NextJumpIn() { return jumps_.Range(1000, 4200); }
+
+    // What a player with another save would see: the level (and the mode) comes from the store,
+    // or another scene is opened directly. The levels and scenes take turns, so even a short
+    // soak sees them all. Sometimes the slot holds money, so orders happen.
+    void Jump() {
+        monkey_.ReleaseAll(g_.engine);
+        Prefs& p = g_.prefs;
+        const int n = jumpCount_++;
+        if (n % 3 == 2) {
+            const char* others[] = {"StoryEnd", "MainMenu", "StoryStart"};
+            g_.Load(others[(n / 3) % 3]);
+            return;
+        }
+        const bool time = jumps_.Range(0, 5) == 0;
+        const std::string prefix = time ? "TIME" : "";
+        const int level = 1 + (n - (n + 1) / 3) % 6;
+        p.SetString("Mode", time ? "time" : "story");
+        p.SetInt(prefix + "LevelToLoad", level);
+        if (jumps_.Range(0, 3) == 0) p.SetInt(prefix + "money", jumps_.Range(1000, 400000));
+        // Mostly a submarine fit for the level: a drill below the level number cannot dig.
+        // Raised levels void what is on order, so the save stays one the game could write.
+        if (jumps_.Range(0, 4) != 0) {
+            const int copter = level <= 2 ? 1 : level <= 4 ? 2 : 3;
+            bool raised = Raise(prefix + "copterUpgrade", copter);
+            for (const char* k : {"drillUpgrade", "hullUpgrade", "oxygenUpgrade", "cargoUpgrade"})
+                raised = Raise(prefix + k, level) || raised;
+            if (raised) {
+                p.SetString(prefix + "buylist", "");
+                p.SetInt(prefix + "shipped", 0);
+                p.SetFloat(prefix + "timeToUpgrade", 0);
+            }
+        }
+        // Moon Coins for the rushes.
+        if (jumps_.Range(0, 4) == 0) p.SetInt("moonCoin", jumps_.Range(10, 101));
+        // Treasures found so far, in order: opens the world map and, with all six, the way to
+        // the ending.
+        if (jumps_.Range(0, 3) == 0) {
+            int found = jumps_.Range(0, 7);
+            for (int i = 0; i < 6; ++i) {
+                if (i < found)
+                    p.SetInt(prefix + kFoundFlags[i], 1);
+                else
+                    p.DeleteKey(prefix + kFoundFlags[i]);
+            }
+        }
+        p.SetInt("SawTutorial", jumps_.Range(0, 8) == 0 ? 0 : 1);
+        g_.Load("Game");
+        invariants_.Reset();
+    }
+
+    // A stored level below `atLeast` goes up to it; true when it did.
+    bool Raise(const std::string& key, int atLeast) {
+        if (g_.prefs.GetInt(key) >= atLeast) return false;
+        g_.prefs.SetInt(key, atLeast);
+        return true;
+    }
+
+    void Observe(long long frame) {
+        Scene& scene = g_.scene();
+        ++framesPerScene_[scene.name()];
+        if (trace_ && scene.frame == 1)
+            std::printf("frame %lld: %s (%s)\n", frame, scene.name().c_str(),
+                        g_.prefs.GetString("Mode").c_str());
+        if (scene.name() != "Game") return;
+        if (scene.frame == 1) {
+            ++records_;
+            if (auto* t = g_.Find<TerrainGenerator>()) levelsPlayed_.insert(t->level);
+        }
+        if (auto* v = g_.FindOnTag<SubmarineVitals>("Player")) Tally(*v, scene.frame == 1);
+        lines_.clear();
+        invariants_.CheckScene(scene, lines_);
+        // Every save in play was written by the game (or is one it could write).
+        if (scene.frame == 1 && !invariants_.startedConsistent())
+            lines_.push_back("the record started from an inconsistent save");
+        for (const std::string& l : lines_)
+            violations_.push_back("frame " + std::to_string(frame) + " (scene frame " +
+                                  std::to_string(scene.frame) + ", after " + monkey_.lastAction() +
+                                  "): " + l);
+    }
+
+    // What happened in play, so a quiet soak shows as one.
+    void Tally(const SubmarineVitals& v, bool fresh) {
+        int levels = 0;
+        for (const test::LevelRange& r : test::UpgradeLevelRanges())
+            levels += v.*r.field;
+        activity_["frozen"] += v.Eng().time.timeScale == 0;
+        if (GameObject* p = g_.scene().FindWithTag("Player"))
+            activity_["deepest"] = std::max(activity_["deepest"], (long long)-p->Position().y);
+        if (!fresh) {
+            activity_["mined"] += v.cap > last_.cap;
+            activity_["stored"] += v.motherCap > last_.motherCap;
+            activity_["shipped"] += v.vehicleCap > last_.vehicleCap;
+            activity_["ordered"] += v.buylist.size() > last_.buylist;
+            activity_["upgraded"] += levels > last_.levels;
+            activity_["deaths"] += v.dead && !last_.dead;
+            activity_["paid"] += v.money > last_.money;
+        }
+        last_ = {v.cap, v.motherCap, v.vehicleCap, v.buylist.size(), levels, v.dead, v.money};
+    }
+    struct Last {
+        int cap, motherCap, vehicleCap;
+        std::size_t buylist;
+        int levels;
+        bool dead;
+        int money;
+    } last_{};
+
+    test::TestGame g_;
+    test::InputMonkey monkey_;
+    Random jumps_;
+    test::VitalsInvariants invariants_;
+    std::vector<std::string> lines_, violations_;
+    std::map<std::string, long long> framesPerScene_, activity_;
+    std::set<int> levelsPlayed_;
+    long long records_ = 0;
+    int jumpCount_ = 0;
+    bool trace_ = std::getenv("SEADIG_SOAK_TRACE") != nullptr;
+};
+
+TEST(Soak, RandomPlayKeepsTheRecordWholeInEverySceneAndLevel) {
+    const long long frames = EnvNumber("SEADIG_SOAK_FRAMES", 40000);
+    const auto seed = std::uint64_t(EnvNumber("SEADIG_SOAK_SEED", 2024));
+    Soak soak(seed);
+    soak.Run(frames);
+
+    std::string seen;
+    for (const auto& [name, n] : soak.framesPerScene())
+        seen += name + "=" + std::to_string(n) + " ";
+    for (int lv : soak.levelsPlayed())
+        seen += "L" + std::to_string(lv) + " ";
+    for (const auto& [what, n] : soak.activity())
+        seen += what + "=" + std::to_string(n) + " ";
+    RecordProperty("coverage", seen);
+    std::printf("soak seed %llu, %lld frames: %s; %lld records, %lld checks\n",
+                (unsigned long long)seed, frames, seen.c_str(), soak.recordsChecked(),
+                soak.invariantChecks());
+
+    for (const std::string& v : soak.violations())
+        ADD_FAILURE() << v;
+    // A soak that never reached a place proves nothing about it.
+    for (const char* s : kScenes)
+        EXPECT_GT(soak.framesPerScene().count(s), 0u) << s << " never ran; " << seen;
+    for (int lv = 1; lv <= 6; ++lv)
+        EXPECT_EQ(soak.levelsPlayed().count(lv), 1u) << "level " << lv << " never ran; " << seen;
+}
+
+}  // namespace
+}  // namespace sd
