@@ -1,0 +1,169 @@
+// The autopilot: plays the game from the main menu with a player's inputs only. Before every
+// frame it looks at what the screen shows (the grid, the HUD, the menus, the alert and the
+// dialog) and holds an arrow key, presses a shown button or taps the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "autopilot/cell_grid.h"
+#include "platform/core/engine.h"
+
+namespace sd {
+
+class SubmarineVitals;
+class SubmarineMovement;
+class TerrainGenerator;
+class AlertScript;
+class DialogController;
+class WorldMapScript;
+class PauseMenu;
+class UiButton;
+
+namespace autopilot {
+
+enum class Goal { Story, TimeAttack };
+enum class Until { Story, Map };
+
+struct Options {
+    Goal goal = Goal::Story;
+    Until until = Until::Story;
+    double maxGameHours = 20;
+    std::uint64_t seed = 0;
+};
+
+enum class Outcome { Playing, StoryBeaten, MapFound, TimeAttackDone, GaveUp };
+
+class Autopilot {
+  public:
+    Autopilot(Engine& engine, Options options);
+
+    // Decides this frame's inputs; call right before Engine::Frame with the frame's length.
+    void BeforeFrame(float realDt);
+    bool Done() const { return outcome_ != Outcome::Playing; }
+    Outcome outcome() const { return outcome_; }
+    const std::string& reason() const { return reason_; }
+    // The summary: one line of JSON.
+    std::string SummaryJson() const;
+
+  private:
+    // What the pilot holds of the scene it plays; rebuilt when a new scene starts.
+    struct View {
+        Scene* scene = nullptr;
+        std::int64_t lastFrame = -1;
+        SubmarineVitals* vitals = nullptr;
+        SubmarineMovement* movement = nullptr;
+        TerrainGenerator* terrain = nullptr;
+        AlertScript* alert = nullptr;
+        DialogController* dialog = nullptr;
+        WorldMapScript* worldMap = nullptr;
+        PauseMenu* pause = nullptr;
+    };
+
+    void Finish(Outcome o, std::string reason = {});
+    void GiveUp(std::string reason) { Finish(Outcome::GaveUp, std::move(reason)); }
+    bool NewScene();
+    void TakeView(Scene& scene);
+
+    // Inputs.
+    bool Click(const char* name);
+    bool Shown(const char* name);
+    void Tap();
+    void Hold(Dir d);
+    Vec2 FreeSpot();
+
+    // Scenes.
+    void MainMenuStep();
+    void CutsceneStep(double limit);
+    void GameStep();
+
+    // The game scene's parts.
+    void Count();
+    bool AlertShown() const;
+    bool MenuOpen() const;
+    void DockStep();
+    bool DockWaits();
+    void WorldMapStep();
+    void DiveStep(bool clicked);
+    void Arrived(CellPos at);
+    void ReadAbilities();
+    bool Found(int level) const;
+    int WantedLevel() const;
+    bool BombsWanted() const;
+    bool WantsLevelChange() const;
+    Dir PlanStep(CellPos at, bool& bomb, bool& home);
+
+    Engine& engine_;
+    Options options_;
+    Outcome outcome_ = Outcome::Playing;
+    std::string reason_;
+    View view_;
+    CellGrid grid_;
+    Planner planner_;
+    Reach reach_;
+    HomeWays homeWays_;
+    Abilities ab_;
+
+    // Input state.
+    bool pointerDown_ = false;
+    Dir held_ = Dir::None;
+    int tapCooldown_ = 0;
+
+    // Clocks.
+    double gameSeconds_ = 0;  // real time played, as the player's clock
+    double playSeconds_ = 0;  // scaled time
+    std::int64_t frames_ = 0;
+    double sceneSeconds_ = 0;  // real time in the current scene
+    double phaseSeconds_ = 0;  // real time in the current phase of the game scene
+    int phase_ = 0;
+
+    // The run's progress.
+    bool storyStarted_ = false;
+    bool timeAttackStarted_ = false;
+    bool sawEnding_ = false;
+    bool endingInTime_ = false;
+    std::string mode_;
+
+    // Dive state.
+    bool away_ = false;      // left the mothership spot since the last dock
+    bool wantDock_ = false;  // go home and dock
+    bool bombTicking_ = false;
+    float bombAt_ = 0;  // scene time of the drop
+    CellPos lastCell_{};
+    bool lastAtRest_ = true;
+    int lastCap_ = 0;
+    CellKind stepInto_ = CellKind::Open;
+    int stepOre_ = -1;
+    int refusals_ = 0;  // steps asked for that did not start
+    int restFrames_ = 0;
+    bool levelChangeTried_ = false;
+    bool reloadWanted_ = false;
+    int foundMask_ = -1;
+    int initialOre_ = -1;
+    int fruitlessDocks_ = 0;
+    bool dockProductive_ = false;
+    double dockSeconds_ = 0;
+    int lastMoney_ = -1;
+    std::array<int, 9> lastLevels_{};
+    bool levelsKnown_ = false;
+    float lastTimeAttack_ = 0;
+    double lastProgressAt_ = 0;
+
+    // Summary counters.
+    int dives_ = 0;
+    std::array<int, kOreKinds> ore_{};
+    std::int64_t moneyEarned_ = 0;
+    int upgrades_ = 0;
+    int deaths_ = 0;
+    int treasures_ = 0;
+    int bombsUsed_ = 0;
+    int levelLoads_ = 0;
+    bool deadSeen_ = false;
+};
+
+const char* OutcomeName(Outcome o);
+
+}  // namespace autopilot
+}  // namespace sd
