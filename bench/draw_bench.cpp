@@ -175,18 +175,19 @@ int main(int argc, char** argv) {
             }
         })->Unit(benchmark::kMicrosecond);
     }
-    // What a frame costs when nothing on screen changed: the engine's step, the draw list and
-    // its fingerprint; nothing is drawn.
+    // A whole frame of play as the window would run it: the game's step, the draw list, its
+    // fingerprint, and a redraw whenever something on screen moved (in the game scene something
+    // always does).
     if (!targets.empty() && targets.front()->canvas) {
         SoftwareCanvas* c = targets.front()->canvas.get();
-        benchmark::RegisterBenchmark("EngineFrameUnchanged/surface-software",
-                                     [c, &game](benchmark::State& st) {
-                                         game.engine.drawer = &c->drawer();
-                                         game.Steps(2);
-                                         for (auto _ : st)
-                                             game.engine.Frame(1.0f / 60);
-                                         game.engine.drawer = nullptr;
-                                     })
+        auto frame = [c, &game](benchmark::State& st) {
+            game.engine.drawer = &c->drawer();
+            game.Steps(2);
+            for (auto _ : st)
+                game.engine.Frame(1.0f / 60);
+            game.engine.drawer = nullptr;
+        };
+        benchmark::RegisterBenchmark("EngineFrame/surface-software", frame)
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RunSpecifiedBenchmarks();

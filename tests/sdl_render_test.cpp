@@ -205,6 +205,7 @@ TEST(SdlRenderTest, FingerprintSeesEveryVisibleChange) {
         {"image tint alpha", [&] { image->color.a = 0.5f; }},
         {"sprite colour", [&] { sprite->SetColor(Color(0, 0, 1)); }},
         {"sprite flip", [&] { sprite->SetFlipX(true); }},
+        {"picture turned about", [&] { image->gameObject().rotationY = 180; }},
         {"camera", [&] { camera->localPosition.y -= 0.01f; }},
     };
     DrawList list;

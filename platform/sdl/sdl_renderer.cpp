@@ -148,7 +148,7 @@ std::uint64_t HashDrawList(const DrawList& list) {
         h.F(l.intensity);
     }
     for (const DrawUi& d : list.ui) {
-        h.I(d.kind * 4 + d.pressed * 2 + d.disabled);
+        h.I(d.kind * 8 + d.flipX * 4 + d.pressed * 2 + d.disabled);
         h.R(d.rect);
         if (d.image) {
             const UiImage& i = *d.image;
