@@ -491,17 +491,29 @@ void BuildGameControls(Scene& s, GameSceneParts& parts) {
         const char* name;
         Vec2 at;
         const char* icon;
-        void (JoystickScript::*set)(bool);
+        void (*set)(JoystickScript&, bool);
     };
     const Direction dirs[4] = {
-        {"Left", {kCross.x - kStep, kCross.y}, "ui/arrow_left", &JoystickScript::SetLeft},
-        {"Right", {kCross.x + kStep, kCross.y}, "ui/arrow_right", &JoystickScript::SetRight},
-        {"Up", {kCross.x, kCross.y - kStep}, "ui/arrow_up", &JoystickScript::SetUp},
-        {"Down", {kCross.x, kCross.y + kStep}, "ui/arrow_down", &JoystickScript::SetDown},
+        {"Left",
+         {kCross.x - kStep, kCross.y},
+         "ui/arrow_left",
+         [](JoystickScript& j, bool b) { j.SetLeft(b); }},
+        {"Right",
+         {kCross.x + kStep, kCross.y},
+         "ui/arrow_right",
+         [](JoystickScript& j, bool b) { j.SetRight(b); }},
+        {"Up",
+         {kCross.x, kCross.y - kStep},
+         "ui/arrow_up",
+         [](JoystickScript& j, bool b) { j.SetUp(b); }},
+        {"Down",
+         {kCross.x, kCross.y + kStep},
+         "ui/arrow_down",
+         [](JoystickScript& j, bool b) { j.SetDown(b); }},
     };
     for (const Direction& d : dirs) {
         UiButton& b = button(d.name, d.at, kButton, d.icon);
-        b.onHold = [js = &joystick, set = d.set](bool held) { (js->*set)(held); };
+        b.onHold = [js = &joystick, set = d.set](bool held) { set(*js, held); };
     }
 
     UiButton& bomb = button("Bomb", kBomb, kBombSize, "icon/bomb");

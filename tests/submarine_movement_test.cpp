@@ -55,18 +55,18 @@ TEST(SubmarineMovementTest, StepTimesFollowEngineAndDrillLevels) {
 TEST(SubmarineMovementTest, HorizontalBeatsVerticalAndLeftBeatsRight) {
     struct Case {
         std::vector<Key> keys;
-        std::vector<void (JoystickScript::*)(bool)> buttons;
+        const char* buttons;  // on-screen buttons held: l r u d
         Vec2 step;
     };
     const Case cases[] = {
-        {{Key::Left, Key::Right}, {}, Vec2::Left()},
-        {{Key::Up, Key::Down}, {}, Vec2::Up()},
-        {{Key::Down, Key::Right}, {}, Vec2::Right()},
-        {{Key::Up, Key::Left, Key::Down}, {}, Vec2::Left()},
-        {{Key::Left}, {&JoystickScript::SetRight}, Vec2::Left()},
-        {{Key::Down}, {&JoystickScript::SetRight}, Vec2::Right()},
-        {{}, {&JoystickScript::SetUp, &JoystickScript::SetDown}, Vec2::Up()},
-        {{}, {&JoystickScript::SetDown}, Vec2::Down()},
+        {{Key::Left, Key::Right}, "", Vec2::Left()},
+        {{Key::Up, Key::Down}, "", Vec2::Up()},
+        {{Key::Down, Key::Right}, "", Vec2::Right()},
+        {{Key::Up, Key::Left, Key::Down}, "", Vec2::Left()},
+        {{Key::Left}, "r", Vec2::Left()},
+        {{Key::Down}, "r", Vec2::Right()},
+        {{}, "ud", Vec2::Up()},
+        {{}, "d", Vec2::Down()},
     };
     for (const Case& c : cases) {
         Dive d(1);
@@ -74,11 +74,16 @@ TEST(SubmarineMovementTest, HorizontalBeatsVerticalAndLeftBeatsRight) {
         d.Place(0, -3);
         for (Key k : c.keys)
             d.Hold(k);
-        for (auto set : c.buttons)
-            (d.movement->joystick->*set)(true);
+        JoystickScript& js = *d.movement->joystick;
+        for (const char* b = c.buttons; *b; ++b) {
+            if (*b == 'l') js.SetLeft(true);
+            if (*b == 'r') js.SetRight(true);
+            if (*b == 'u') js.SetUp(true);
+            if (*b == 'd') js.SetDown(true);
+        }
         d.Frames(1);
         EXPECT_EQ(d.movement->positionToBe, Vec2(0, -3) + c.step)
-            << c.keys.size() << " keys, " << c.buttons.size() << " buttons";
+            << c.keys.size() << " keys, buttons '" << c.buttons << "'";
     }
 }
 
