@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "autopilot/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/headless/driver.h"
 #include "platform/prefs/memory_prefs.h"
@@ -20,7 +21,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: seadig [--store FILE] [--developer-keys] [--debug-log] [--exit-after-first-frame] "
-    "[--seed N] | seadig --headless --script FILE|- [--store FILE] [--seed N]";
+    "[--seed N] | seadig --headless --script FILE|- [--store FILE] [--seed N] | "
+    "seadig [--headless] --autoplay [--seed N] [--mode story|time] [--until map|story] "
+    "[--max-game-hours H] [--store FILE]";
 
 struct Options {
     std::string store;
@@ -32,6 +35,8 @@ struct Options {
     bool autoplay = false;
     bool seeded = false;
     std::uint64_t seed = 0;
+    // --autoplay's own flags.
+    std::string autoplayMode, autoplayUntil, autoplayHours;
 };
 
 bool ParseSeed(std::string_view s, std::uint64_t& out) {
@@ -74,6 +79,12 @@ bool Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--mode") {
+            if (!value(o.autoplayMode)) return false;
+        } else if (a == "--until") {
+            if (!value(o.autoplayUntil)) return false;
+        } else if (a == "--max-game-hours") {
+            if (!value(o.autoplayHours)) return false;
         } else {
             return false;
         }
@@ -100,6 +111,18 @@ int RunHeadless(const Options& o, sd::Log& log) {
     sd::DriverHooks hooks = sd::MakeDriverHooks();
     hooks.screenshot = sd::SaveScreenshot;
     return sd::RunScriptFile(engine, o.script, std::cout, std::cerr, hooks);
+}
+
+// The autopilot plays from the main menu, without a window; one line of JSON at the end.
+int RunAutoplayHeadless(const Options& o, const sd::autopilot::Options& ap, sd::Log& log) {
+    std::unique_ptr<sd::Prefs> prefs = OpenStore(o.store, log);
+    sd::NullAudio audio;
+    sd::Engine engine(*prefs, audio, o.seeded ? o.seed : 0x5eed);
+    Configure(engine, o);
+    engine.developerKeys = false;  // a player's inputs only
+    int rc = 0;
+    std::cout << sd::autopilot::PlayHeadless(engine, ap, rc) << std::endl;
+    return rc;
 }
 
 int RunWindowed(const Options& o, sd::Log& log) {
@@ -138,12 +161,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", kUsage);
         return 2;
     }
-    if (o.autoplay) {
-        std::fprintf(stderr, "seadig: --autoplay is not available yet\n");
-        return 2;
-    }
     sd::Log log;
     log.enabled = o.debugLog;
+    sd::autopilot::Options autoplay;
+    if (o.autoplay) {
+        std::string err;
+        autoplay.seed = o.seeded ? o.seed : 0x5eed;
+        if (!sd::autopilot::ReadOptions(o.autoplayMode, o.autoplayUntil, o.autoplayHours, autoplay,
+                                        err) ||
+            !o.script.empty()) {
+            std::fprintf(stderr, "seadig: %s\n%s\n",
+                         err.empty() ? "--autoplay runs no script" : err.c_str(), kUsage);
+            return 2;
+        }
+        if (o.headless) return RunAutoplayHeadless(o, autoplay, log);
+    }
     if (!o.script.empty()) return RunHeadless(o, log);
     return RunWindowed(o, log);
 }

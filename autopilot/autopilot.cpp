@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "autopilot/shopping.h"
@@ -96,8 +97,14 @@ const char* OutcomeName(Outcome o) {
 
 Autopilot::Autopilot(Engine& engine, Options options) : engine_(engine), options_(options) {}
 
+void Autopilot::Trace(const std::string& what) {
+    if (!options_.trace) return;
+    std::fprintf(stderr, "[%8.1f] %s\n", gameSeconds_, what.c_str());
+}
+
 void Autopilot::Finish(Outcome o, std::string reason) {
     if (Done()) return;
+    Trace(std::string("finish: ") + OutcomeName(o) + " " + reason);
     outcome_ = o;
     reason_ = std::move(reason);
     Hold(Dir::None);
@@ -196,6 +203,7 @@ void Autopilot::TakeView(Scene& scene) {
     phase_ = 0;
     away_ = false;
     wantDock_ = false;
+    fullService_ = false;
     bombTicking_ = false;
     lastAtRest_ = true;
     refusals_ = 0;
@@ -234,7 +242,18 @@ void Autopilot::BeforeFrame(float realDt) {
         GiveUp("no scene");
         return;
     }
-    NewScene();
+    if (NewScene() && options_.trace) {
+        std::string t = "scene " + s->name();
+        if (view_.terrain) t += " level " + std::to_string(view_.terrain->level);
+        if (const SubmarineVitals* v = view_.vitals)
+            t += " money " + std::to_string(v->money) + " food " +
+                 std::to_string(int(v->motherFood)) + " drill " + std::to_string(v->drillUpgrade) +
+                 " hull " + std::to_string(v->hullUpgrade) + " ox " +
+                 std::to_string(v->oxygenUpgrade) + " engine " + std::to_string(v->engineUpgrade) +
+                 " cargo " + std::to_string(v->cargoUpgrade) + " copter " +
+                 std::to_string(v->copterUpgrade);
+        Trace(t);
+    }
     sceneSeconds_ += realDt;
     phaseSeconds_ += realDt;
     if (engine_.SceneLoadPending()) {
@@ -418,6 +437,15 @@ void Autopilot::GameStep() {
             away_ = false;
             wantDock_ = false;
             dockProductive_ = false;
+            if (options_.trace)
+                Trace("docked: money " + std::to_string(vit.money) + " hp " +
+                      std::to_string(int(vit.hp)) + "/" + std::to_string(int(vit.maxHp)) + " ox " +
+                      std::to_string(int(vit.ox)) + "/" + std::to_string(int(vit.maxOx)) +
+                      " cargo " + std::to_string(vit.cap) + " storage " +
+                      std::to_string(vit.motherCap) + " ship " +
+                      std::to_string(vit.sellingInventory.size()) + " food " +
+                      std::to_string(int(vit.motherFood)) + " ore left " +
+                      std::to_string(grid_.OreLeft()) + (grid_.hasTreasure ? " treasure" : ""));
         }
         DockStep();
         return;
@@ -444,9 +472,10 @@ void Autopilot::DockStep() {
         Click("AlertClose");  // it covers the menu's buttons
         return;
     }
+    // 2: pressed; 1: turned to the tab it is on; 0: neither could be pressed.
     auto press = [this](const char* name, const char* tab) {
-        if (Click(name)) return true;
-        return Click(tab);  // the button is on the other tab
+        if (Click(name)) return 2;
+        return Click(tab) ? 1 : 0;  // the button is on the other tab
     };
     const bool saleComing = !v.sellingInventory.empty();
     // The ship takes what the storage holds.
@@ -456,8 +485,10 @@ void Autopilot::DockStep() {
     }
     const int repairPrice = std::max(0, 200 * v.hullUpgrade - 200);
     const int refillPrice = std::max(0, 100 * v.oxygenUpgrade - 100);
-    const bool hullLow = v.hp < v.maxHp - 0.01f && (repairPrice == 0 || v.hp < 0.8f * v.maxHp);
-    const bool airLow = v.ox < v.maxOx - 0.01f && (refillPrice == 0 || v.ox < 0.9f * v.maxOx);
+    const bool hullLow =
+        v.hp < v.maxHp - 0.01f && (repairPrice == 0 || v.hp < 0.8f * v.maxHp || fullService_);
+    const bool airLow =
+        v.ox < v.maxOx - 0.01f && (refillPrice == 0 || v.ox < 0.9f * v.maxOx || fullService_);
     // Too little money repairs in full anyway and takes all of it; wait for a sale if one
     // is coming.
     if (hullLow && (v.money >= repairPrice || !saleComing || phaseSeconds_ > 90)) {
@@ -472,7 +503,8 @@ void Autopilot::DockStep() {
     if (!hullLow && !airLow) {
         if (const char* word = NextOrder(v, level, BombsWanted())) {
             std::string name = std::string("Order:") + word;
-            if (press(name.c_str(), "TabShop")) {
+            if (int done = press(name.c_str(), "TabShop")) {
+                if (done == 2) Trace(std::string("order ") + word);
                 dockProductive_ = true;
                 return;
             }
@@ -484,6 +516,7 @@ void Autopilot::DockStep() {
     }
     if (DockWaits()) return;
     Click("CloseMenu");
+    fullService_ = false;
     if (!dockProductive_ && v.cap == 0)
         ++fruitlessDocks_;
     else
@@ -587,9 +620,17 @@ Dir Autopilot::PlanStep(CellPos at, bool& bomb, bool& home) {
     const int homeSteps = homeWays_.steps[std::size_t(here)];
     const float backTime = float(std::max(0, homeSteps)) * ab_.travel;
     const float backHp = homeWays_.hp[std::size_t(here)];
-    const float hpMargin = std::max(2.0f, 0.06f * view_.vitals->maxHp);
-    int best = -1;
-    float bestScore = 0;
+    const float hpMargin = std::max(3.0f, 0.1f * view_.vitals->maxHp);
+    auto feasible = [&](int i) {
+        const float t = reach_.time[std::size_t(i)];
+        if (!std::isfinite(t)) return false;
+        const float need = t + float(reach_.steps[std::size_t(i)]) * ab_.travel + backTime;
+        if (need + 3.0f + 0.1f * need > ab_.ox) return false;
+        const float hpNeed = reach_.hp[std::size_t(i)] + reach_.backHp[std::size_t(i)] + backHp;
+        return hpNeed + hpMargin < ab_.hp;
+    };
+    int best = -1, dream = -1;
+    float bestScore = 0, dreamScore = 0;
     if (!wantDock_) {
         for (int i = 0; i < grid_.Count(); ++i) {
             const Cell& c = grid_.At(i);
@@ -601,16 +642,28 @@ Dir Autopilot::PlanStep(CellPos at, bool& bomb, bool& home) {
             if (value <= 0) continue;
             const float t = reach_.time[std::size_t(i)];
             if (!std::isfinite(t)) continue;
-            const float ret = float(reach_.steps[std::size_t(i)]) * ab_.travel + backTime;
-            const float need = t + ret;
-            if (need + 3.0f + 0.1f * need > ab_.ox) continue;
-            const float hpNeed = reach_.hp[std::size_t(i)] + reach_.backHp[std::size_t(i)] + backHp;
-            if (hpNeed + hpMargin >= ab_.hp) continue;
+            const float need = t + float(reach_.steps[std::size_t(i)]) * ab_.travel + backTime;
             const float score = value / (need + 1.0f);
-            if (score > bestScore) {
-                bestScore = score;
-                best = i;
+            if (feasible(i)) {
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = i;
+                }
+            } else if (score > dreamScore) {
+                dreamScore = score;
+                dream = i;
             }
+        }
+    }
+    // Nothing in reach: dig as far towards the best ore out of reach as the air allows. The
+    // shaft stays, so the next dive gets further.
+    if (best < 0 && dream >= 0 && ab_.cargoRoom) {
+        for (int i = dream, guard = grid_.Count(); i >= 0 && i != here && guard > 0; --guard) {
+            if (feasible(i)) {
+                best = i;
+                break;
+            }
+            i = reach_.parent[std::size_t(i)];
         }
     }
     if (best >= 0) {
@@ -654,6 +707,12 @@ void Autopilot::DiveStep(bool clicked) {
     if (!atHome && !away_) {
         away_ = true;
         ++dives_;
+        homeFrames_ = 0;
+    }
+    if (atHome && away_) {
+        // Back from a dive: the menu opens on the frame after the arrival.
+        if (++homeFrames_ < 10) return;
+        away_ = false;
     }
     if (bombTicking_) {
         if (view_.scene->time - bombAt_ < kBombFuse + 0.4f) return;
@@ -675,10 +734,14 @@ void Autopilot::DiveStep(bool clicked) {
     }
     if (atHome && d == Dir::None) {
         // Nothing worth a dive from here.
-        if (v.cap >= v.maxCap || v.ox < 0.9f * v.maxOx || v.hp < 0.9f * v.maxHp) {
+        const bool worn = v.ox < v.maxOx - 0.5f || v.hp < v.maxHp - 0.5f;
+        if (v.cap >= v.maxCap || (worn && !fullService_)) {
             wantDock_ = true;  // out and straight back in opens the menu again
+            fullService_ = worn;
+            Trace("back to the mothership for a full service");
             d = Dir::Down;
         } else if (view_.worldMap && Found(1) && !reloadWanted_) {
+            Trace("nothing left worth a dive: a fresh sea floor");
             reloadWanted_ = true;  // a fresh sea floor of the same level
             levelChangeTried_ = false;
             return;

@@ -32,6 +32,7 @@ struct Options {
     Until until = Until::Story;
     double maxGameHours = 20;
     std::uint64_t seed = 0;
+    bool trace = false;  // a line on standard error per event, for tuning
 };
 
 enum class Outcome { Playing, StoryBeaten, MapFound, TimeAttackDone, GaveUp };
@@ -62,6 +63,7 @@ class Autopilot {
         PauseMenu* pause = nullptr;
     };
 
+    void Trace(const std::string& what);
     void Finish(Outcome o, std::string reason = {});
     void GiveUp(std::string reason) { Finish(Outcome::GaveUp, std::move(reason)); }
     bool NewScene();
@@ -129,6 +131,8 @@ class Autopilot {
     // Dive state.
     bool away_ = false;      // left the mothership spot since the last dock
     bool wantDock_ = false;  // go home and dock
+    int homeFrames_ = 0;
+    bool fullService_ = false;  // at the next dock, repair and refill whatever the price
     bool bombTicking_ = false;
     float bombAt_ = 0;  // scene time of the drop
     CellPos lastCell_{};

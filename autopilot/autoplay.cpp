@@ -39,7 +39,9 @@ bool ReadOptions(std::string_view mode, std::string_view until, std::string_view
 }
 
 std::string PlayHeadless(Engine& engine, const Options& options, int& exitCode, float dt) {
-    Autopilot pilot(engine, options);
+    Options o = options;
+    if (std::getenv("SEADIG_AUTOPILOT_TRACE")) o.trace = true;
+    Autopilot pilot(engine, o);
     engine.LoadSceneNow("MainMenu");
     while (!pilot.Done()) {
         pilot.BeforeFrame(dt);
