@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -178,6 +179,72 @@ class Soak {
     int jumpCount_ = 0;
     bool trace_ = std::getenv("SEADIG_SOAK_TRACE") != nullptr;
 };
+
+// The checker itself: each broken rule is reported, and only where it applies.
+TEST(Invariants, ReportEachBrokenRuleWhereItApplies) {
+    using Mutate = void (*)(SubmarineVitals&);
+    struct Row {
+        const char* name;
+        const char* storedInventory;  // the slot's cargo list, with "cap" = 1
+        bool developerKeys;
+        Mutate mutate;
+        const char* expected;  // nullptr: no report
+    };
+    const Row rows[] = {
+        {"a list grows without its count", "Iron", false,
+         [](SubmarineVitals& v) { v.inventory.push_back("Gold"); }, "cap differs"},
+        {"a ship count without its ore", "Iron", false,
+         [](SubmarineVitals& v) { v.vehicleCap = 2; }, "vehicleCap differs"},
+        {"NaN hull", "Iron", false, [](SubmarineVitals& v) { v.hp = std::nanf(""); }, "hp is"},
+        {"infinite clock", "Iron", false,
+         [](SubmarineVitals& v) { v.timeAttackSeconds = INFINITY; }, "timeAttackSeconds is"},
+        {"a level past the top", "Iron", false, [](SubmarineVitals& v) { v.drillUpgrade = 7; },
+         "drillUpgrade left its range"},
+        {"a copter level past the top", "Iron", false,
+         [](SubmarineVitals& v) { v.copterUpgrade = 4; }, "copterUpgrade left its range"},
+        {"the developer keys may", "Iron", true, [](SubmarineVitals& v) { v.drillUpgrade = 7; },
+         nullptr},
+        {"mined past the hold", "Iron", false,
+         [](SubmarineVitals& v) {
+             v.cap = 6;
+             v.inventory.assign(6, "Iron");
+         },
+         "cargo grew past its maximum"},
+        {"stored past the storage", "Iron", false,
+         [](SubmarineVitals& v) {
+             v.motherCap = 21;
+             v.motherInventory.assign(21, "Iron");
+         },
+         "storage grew past its maximum"},
+        {"a save no game wrote: only the floats count", "", false,
+         [](SubmarineVitals& v) { v.drillUpgrade = 7; }, nullptr},
+        {"a save no game wrote: the floats still count", "", false,
+         [](SubmarineVitals& v) { v.ox = std::nanf(""); }, "ox is"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        test::TestGame g;
+        g.prefs.SetString("Mode", "story");
+        g.prefs.SetInt("SawTutorial", 1);
+        g.prefs.SetInt("cap", 1);
+        g.prefs.SetString("inventory", r.storedInventory);
+        g.Load("Game");
+        g.Frames(1);
+        auto& v = *g.FindOnTag<SubmarineVitals>("Player");
+        test::VitalsInvariants inv(r.developerKeys);
+        std::vector<std::string> lines;
+        inv.Check(v, lines);
+        EXPECT_EQ(lines, std::vector<std::string>{});
+        r.mutate(v);
+        inv.Check(v, lines);
+        if (!r.expected) {
+            EXPECT_EQ(lines, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+            EXPECT_NE(lines[0].find(r.expected), std::string::npos) << lines[0];
+        }
+    }
+}
 
 TEST(Soak, RandomPlayKeepsTheRecordWholeInEverySceneAndLevel) {
     const long long frames = EnvNumber("SEADIG_SOAK_FRAMES", 40000);

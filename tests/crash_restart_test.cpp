@@ -1,0 +1,268 @@
+// The real binary, killed at random moments while it plays and saves, restarted on the same
+// store file each time: the store always opens (nothing is set aside as damaged), each slot is
+// a whole save from one moment (its keys agree with each other), and play goes on from it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "platform/prefs/sqlite_prefs.h"
+#include "state/list_text.h"
+
+extern char** environ;
+
+namespace sd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRounds = 60;         // one kill each
+constexpr int kDocksPerRun = 600;  // more than a run lives to play
+constexpr const char* kOres[] = {"Iron", "Copper", "Silver", "Gold"};
+
+// The story slot as the game saves it, every key written together.
+constexpr const char* kSlotKeys[] = {"LevelToLoad",
+                                     "motherFood",
+                                     "drillUpgrade",
+                                     "hullUpgrade",
+                                     "oxygenUpgrade",
+                                     "cargoUpgrade",
+                                     "engineUpgrade",
+                                     "copterUpgrade",
+                                     "vehicleUpgrade",
+                                     "capacityUpgrade",
+                                     "foodUpgrade",
+                                     "bomb",
+                                     "oTank",
+                                     "money",
+                                     "moonCoin",
+                                     "cap",
+                                     "inventory",
+                                     "motherCap",
+                                     "motherInventory",
+                                     "vehicleCap",
+                                     "sellingInventory",
+                                     "timeToSell",
+                                     "timeToUpgrade",
+                                     "buylist",
+                                     "shipped"};
+
+std::string Ores(int n, int shift) {
+    std::vector<std::string> list;
+    for (int i = 0; i < n; ++i)
+        list.emplace_back(kOres[(i + shift) % 4]);
+    return JoinList(list);
+}
+
+// One run's play: every dock saves the whole slot; between docks the test writes a moment
+// number into three fields (money, moonCoin, oTank) and lists of matching counts, so a slot
+// mixed from two saves shows. The ship stays in the air (a long trip), so no sale changes the
+// money on the way.
+std::string RunScript(int round) {
+    std::string s = "store set Mode string story\nstore set SawTutorial int 1\nload Game\ndump\n";
+    s += "set timeToSell 100000\n";
+    for (int i = 0; i < kDocksPerRun; ++i) {
+        const int moment = round * 100000 + i + 1;
+        const int cargo = (moment * 7) % 4, stored = (moment * 5) % 6, ship = (moment * 3) % 5;
+        const std::string m = std::to_string(moment);
+        s += "set money " + m + "\nset moonCoin " + m + "\nset oTank " + m + "\n";
+        s += "set cap " + std::to_string(cargo) + "\nset inventory \"" + Ores(cargo, i) + "\"\n";
+        s += "set motherCap " + std::to_string(stored) + "\nset motherInventory \"" +
+             Ores(stored, i + 1) + "\"\n";
+        s += "set vehicleCap " + std::to_string(ship) + "\nset sellingInventory \"" +
+             Ores(ship, i + 2) + "\"\n";
+        // Off the spot and back: the menu opens, the cargo goes aboard, the slot is saved;
+        // closing the menu saves again.
+        s += "place 1 0\nframes 2\nplace 0 0\nframes 2\nclick CloseMenu\nframes 1\n";
+    }
+    s += "dump\n";
+    return s;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;  // the child's standard output
+};
+
+Child Spawn(const std::string& bin, const std::vector<std::string>& args,
+            const std::string& errPath) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(bin.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    Child c;
+    if (posix_spawn(&c.pid, bin.c_str(), &fa, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    c.out = fds[0];
+    return c;
+}
+
+// Reads the child's output until it holds `lines` line breaks, the child ends, or `timeout`.
+std::string ReadLines(int fd, int lines, std::chrono::milliseconds timeout) {
+    std::string got;
+    auto until = std::chrono::steady_clock::now() + timeout;
+    char buf[65536];
+    while (std::count(got.begin(), got.end(), '\n') < lines) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, int(left.count())) <= 0) break;
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, std::size_t(n));
+    }
+    return got;
+}
+
+int Reap(const Child& c) {
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    close(c.out);
+    return status;
+}
+
+class CrashRestart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* bin = std::getenv("SEADIG_BIN");
+        if (!bin || !*bin || !fs::exists(bin)) GTEST_SKIP() << "SEADIG_BIN names no binary";
+        bin_ = bin;
+        dir_ = fs::temp_directory_path() / ("seadig-crash-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        store_ = (dir_ / "store.db").string();
+        err_ = (dir_ / "stderr.txt").string();
+    }
+    void TearDown() override {
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+    }
+
+    std::vector<std::string> Args(const std::string& script) const {
+        return {"--headless", "--store", store_, "--script", script};
+    }
+
+    // Every file in the folder whose name says it was set aside.
+    std::vector<std::string> SetAside() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().find("damaged") != std::string::npos)
+                out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    // The slot as it lies in the file now: whole, and from one moment.
+    void CheckSlot(const std::string& when, int& lastMoment) {
+        std::FILE* logFile = std::tmpfile();
+        Log log;
+        log.out = logFile;
+        std::unique_ptr<SqlitePrefs> p = SqlitePrefs::Open(store_, &log);
+        ASSERT_TRUE(p && p->durable()) << when << ": the store did not open";
+        std::rewind(logFile);
+        char line[512] = {};
+        std::string said = std::fgets(line, sizeof line, logFile) ? line : "";
+        std::fclose(logFile);
+        EXPECT_EQ(said, "") << when << ": opening the store said something";
+        EXPECT_EQ(SetAside(), std::vector<std::string>{}) << when;
+
+        if (!p->HasKey("money")) {
+            // Killed before the first save: then nothing of the slot may be there.
+            for (const char* k : kSlotKeys)
+                EXPECT_FALSE(p->HasKey(k)) << when << ": " << k << " without the rest of the slot";
+            return;
+        }
+        for (const char* k : kSlotKeys)
+            EXPECT_TRUE(p->HasKey(k)) << when << ": the slot lacks " << k;
+        const int moment = p->GetInt("money");
+        EXPECT_EQ(p->GetInt("moonCoin"), moment) << when << ": a slot from two saves";
+        EXPECT_EQ(p->GetInt("oTank"), moment) << when << ": a slot from two saves";
+        EXPECT_GE(moment, lastMoment) << when << ": the slot went back in time";
+        lastMoment = moment;
+        struct Pair {
+            const char* count;
+            const char* list;
+        };
+        for (Pair pr : {Pair{"cap", "inventory"}, Pair{"motherCap", "motherInventory"},
+                        Pair{"vehicleCap", "sellingInventory"}}) {
+            EXPECT_EQ(std::size_t(p->GetInt(pr.count)), SplitList(p->GetString(pr.list)).size())
+                << when << ": " << pr.count << " and " << pr.list << " disagree";
+        }
+        for (const char* k : {"motherFood", "timeToSell", "timeToUpgrade"})
+            EXPECT_TRUE(std::isfinite(p->GetFloat(k))) << when << ": " << k;
+        EXPECT_EQ(p->GetInt("LevelToLoad"), 1) << when;
+    }
+
+    std::string bin_, store_, err_;
+    fs::path dir_;
+};
+
+TEST_F(CrashRestart, KilledAtAnyMomentTheStoreOpensWholeAndPlayGoesOn) {
+    Random rng(20240611);
+    int lastMoment = 0, killedInPlay = 0;
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        const std::string script = (dir_ / "play.seadig").string();
+        std::ofstream(script) << RunScript(round);
+        const std::string when = "after kill " + std::to_string(round + 1);
+
+        Child c = Spawn(bin_, Args(script), err_);
+        ASSERT_GT(c.pid, 0) << "could not start " << bin_;
+        // Most kills land in the middle of play, some while the game starts and opens the
+        // store.
+        const bool early = rng.Range(0, 5) == 0;
+        if (!early) {
+            std::string first = ReadLines(c.out, 1, std::chrono::seconds(20));
+            // The dump right after the load: play continues from the last save.
+            EXPECT_NE(first.find("\"scene\":\"Game\""), std::string::npos)
+                << when << ": no dump from the restarted game: " << first.substr(0, 200);
+            killedInPlay += !first.empty();
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(early ? rng.Range(0, 120000) : rng.Range(0, 250000)));
+        kill(c.pid, SIGKILL);
+        const int status = Reap(c);
+        // A run that ended by itself before the kill would prove nothing about kills.
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << when << ": the game was not killed but ended with status " << status;
+        CheckSlot(when, lastMoment);
+    }
+    EXPECT_GE(killedInPlay, kRounds / 2) << "too few kills landed in play";
+    EXPECT_GT(lastMoment, 0) << "no save ever landed";
+
+    // And a last run plays to its end from the slot the kills left.
+    const std::string script = (dir_ / "last.seadig").string();
+    std::ofstream(script) << "store set Mode string story\nload Game\nframes 10\ndump\n";
+    Child c = Spawn(bin_, Args(script), err_);
+    ASSERT_GT(c.pid, 0);
+    std::string out = ReadLines(c.out, 1, std::chrono::seconds(20));
+    EXPECT_EQ(Reap(c), 0) << "the last run failed";
+    EXPECT_NE(out.find("\"money\":" + std::to_string(lastMoment)), std::string::npos)
+        << "the last run did not continue from the last save: " << out.substr(0, 300);
+}
+
+}  // namespace
+}  // namespace sd
