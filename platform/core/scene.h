@@ -37,7 +37,17 @@ struct RaycastHit {
 
 // Components that the engine walks every frame are kept in registries by kind, so drawing
 // and input never scan every object of a scene of thousands of blocks.
-enum class Reg { Sprite, TerrainSprite, WorldText, Light, Camera, UiRect, Button, Count };
+enum class Reg {
+    Sprite,
+    TerrainSprite,
+    WorldText,
+    Light,
+    Camera,
+    UiRect,
+    Button,
+    Particles,
+    Count
+};
 
 class Scene {
   public:

@@ -92,6 +92,24 @@ void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersi
     }
     for (Component* c : scene.Registered(Reg::Sprite))
         AddSprite(*static_cast<SpriteRenderer*>(c), out.sprites);
+    for (Component* c : scene.Registered(Reg::Particles)) {
+        if (!Shown(*c)) continue;
+        auto* ps = static_cast<ParticleSystem*>(c);
+        Sprite sp = ps->sprite;
+        if (sp.image < 0) sp.image = scene.engine().images.Find("ui/white");
+        if (sp.image < 0) continue;
+        float half = ps->size * 0.5f;
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            Color col = p.color;
+            col.a *= std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f);  // fade as it dies
+            out.sprites.push_back({sp,
+                                   {p.pos.x - half, p.pos.y - half, ps->size, ps->size},
+                                   col,
+                                   false,
+                                   ps->sortingLayer,
+                                   100});
+        }
+    }
     std::stable_sort(out.sprites.begin(), out.sprites.end(),
                      [](const DrawSprite& a, const DrawSprite& b) {
                          return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;

@@ -111,11 +111,13 @@ class ParticleSystem : public Behaviour {
     float size = 0.15f;
     Color colorA = Color::Hex(0xffd24a), colorB = Color::Hex(0xff5a1f);
     int sortingLayer = kLayerEffects;
+    Sprite sprite;  // each particle's picture, tinted; none draws a plain square
     bool playOnStart = true;
     bool IsAlive() const;
     void Play();
     void OnStart() override;
     void OnFrame() override;
+    void OnSceneAwake() override { scene().Register(Reg::Particles, this); }
 
     struct Particle {
         Vec3 pos, vel;
