@@ -263,19 +263,21 @@ GameObject& MakeOreLabel(Scene& s) {
 struct EffectArt {
     Sprite drill[2];
     Sprite bomb[2];
+    Sprite spark;
     ClipId bombTick = -1, explosion = -1;
 };
 
 Template ExplosionTemplate(const EffectArt& art) {
-    return [clip = art.explosion](Scene& s) -> GameObject& {
+    return [clip = art.explosion, spark = art.spark](Scene& s) -> GameObject& {
         GameObject& o = s.Create("Explosion");
         auto& p = o.Add<ParticleSystem>();
         p.burst = 48;
         p.lifetime = 0.7f;
-        p.speed = 3.5f;
+        p.speed = 4.0f;
         p.size = 0.22f;
         p.colorA = Color::Hex(0xffe27a);
         p.colorB = Color::Hex(0xff4a1a);
+        o.Add<ParticleSprites>().sprite = spark;
         o.Add<ParticleDie>();
         o.Add<AudioSource>().clip = clip;
         o.Add<EffectSound>();
@@ -391,6 +393,7 @@ void BuildGameWorld(Scene& s, GameSceneParts& parts) {
     fx.drill[1] = Art(s, "fx/drill/1");
     fx.bomb[0] = Art(s, "bomb/0");
     fx.bomb[1] = Art(s, "bomb/1");
+    fx.spark = Art(s, "fx/spark");
     fx.bombTick = clips.Find("bomb");
     fx.explosion = clips.Find("explosion");
     Template explosion = ExplosionTemplate(fx);
