@@ -271,13 +271,13 @@ Template ExplosionTemplate(const EffectArt& art) {
     return [clip = art.explosion, spark = art.spark](Scene& s) -> GameObject& {
         GameObject& o = s.Create("Explosion");
         auto& p = o.Add<ParticleSystem>();
-        p.burst = 48;
+        p.burst = 56;
         p.lifetime = 0.7f;
         p.speed = 4.0f;
-        p.size = 0.22f;
+        p.size = 0.32f;
         p.colorA = Color::Hex(0xffe27a);
         p.colorB = Color::Hex(0xff4a1a);
-        o.Add<ParticleSprites>().sprite = spark;
+        p.sprite = spark;
         o.Add<ParticleDie>();
         o.Add<AudioSource>().clip = clip;
         o.Add<EffectSound>();

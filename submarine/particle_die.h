@@ -1,8 +1,6 @@
 // One-shot effects: they remove themselves once spent, and may carry their own sound.
 #pragma once
 
-#include <vector>
-
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
@@ -14,20 +12,6 @@ class ParticleDie : public Behaviour {
     ParticleSystem* part = nullptr;
     void OnCreate() override;
     void OnFrame() override;
-};
-
-// Shows the particles of the system on the same object as small sprites, fading with age.
-class ParticleSprites : public Behaviour {
-  public:
-    ParticleSystem* part = nullptr;
-    Sprite sprite;
-    int sortingLayer = kLayerEffects;
-
-    void OnCreate() override;
-    void OnFrame() override;
-
-  private:
-    std::vector<SpriteRenderer*> sprites_;
 };
 
 // Plays the object's audio source once, when the effect starts.
