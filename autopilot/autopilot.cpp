@@ -402,6 +402,13 @@ void Autopilot::GameStep() {
         if (!deadSeen_) {
             deadSeen_ = true;
             ++deaths_;
+            if (options_.trace) {
+                Vec3 p = vit.gameObject().Position();
+                Trace("died at " + std::to_string(int(std::lround(p.x))) + "," +
+                      std::to_string(int(std::lround(-p.y))) + " hp " + std::to_string(vit.hp) +
+                      " ox " + std::to_string(vit.ox) + " food " + std::to_string(vit.motherFood) +
+                      " level " + std::to_string(view_.terrain->level));
+            }
             phaseSeconds_ = 0;
         }
         // "Game Over" waits for a touch; the level comes back from the last save.
@@ -625,12 +632,12 @@ Dir Autopilot::PlanStep(CellPos at, bool& bomb, bool& home) {
         const float t = reach_.time[std::size_t(i)];
         if (!std::isfinite(t)) return false;
         const float need = t + float(reach_.steps[std::size_t(i)]) * ab_.travel + backTime;
-        if (need + 3.0f + 0.1f * need > ab_.ox) return false;
+        if (need + 1.5f + 0.05f * need > ab_.ox) return false;
         const float hpNeed = reach_.hp[std::size_t(i)] + reach_.backHp[std::size_t(i)] + backHp;
         return hpNeed + hpMargin < ab_.hp;
     };
     int best = -1, dream = -1;
-    float bestScore = 0, dreamScore = 0;
+    float bestScore = 0, dreamNeed = 0;
     if (!wantDock_) {
         for (int i = 0; i < grid_.Count(); ++i) {
             const Cell& c = grid_.At(i);
@@ -649,22 +656,39 @@ Dir Autopilot::PlanStep(CellPos at, bool& bomb, bool& home) {
                     bestScore = score;
                     best = i;
                 }
-            } else if (score > dreamScore) {
-                dreamScore = score;
+            } else if (dream < 0 || need < dreamNeed) {
+                dreamNeed = need;
                 dream = i;
             }
         }
     }
-    // Nothing in reach: dig as far towards the best ore out of reach as the air allows. The
-    // shaft stays, so the next dive gets further.
+    // Nothing in reach: dig as far towards the nearest ore out of reach as air and hull allow.
+    // The shaft stays, so the next dive gets further. Only a way that drills something is
+    // worth it.
     if (best < 0 && dream >= 0 && ab_.cargoRoom) {
         for (int i = dream, guard = grid_.Count(); i >= 0 && i != here && guard > 0; --guard) {
-            if (feasible(i)) {
+            if (grid_.At(i).kind != CellKind::Open && feasible(i)) {
                 best = i;
                 break;
             }
             i = reach_.parent[std::size_t(i)];
         }
+    }
+    if (best < 0 && options_.trace && here == grid_.Index(0, 0)) {
+        std::string t = "no target; dream";
+        if (dream >= 0) {
+            CellPos dp = grid_.PosOf(dream);
+            t += " " + std::to_string(dp.x) + "," + std::to_string(dp.r) + " need " +
+                 std::to_string(dreamNeed) + " ox " + std::to_string(ab_.ox) + " hp " +
+                 std::to_string(ab_.hp);
+            for (int i = reach_.parent[std::size_t(dream)]; i >= 0;
+                 i = reach_.parent[std::size_t(i)]) {
+                CellPos q = grid_.PosOf(i);
+                t += " (" + std::to_string(q.x) + "," + std::to_string(q.r) + " k" +
+                     std::to_string(int(grid_.At(i).kind)) + (feasible(i) ? " ok)" : ")");
+            }
+        }
+        Trace(t);
     }
     if (best >= 0) {
         Dir d = Planner::FirstStep(grid_, reach_, at, grid_.PosOf(best), bomb);

@@ -68,7 +68,7 @@ int Holding(const V& v, std::string_view word) {
 
 int Reserve(const V& v) {
     int r = std::max(0, 200 * v.hullUpgrade - 200) + std::max(0, 100 * v.oxygenUpgrade - 100);
-    if (!OnBuylist(v, "supply")) r += v.supplyCost;
+    if (FoodLow(v) && !OnBuylist(v, "supply")) r += v.supplyCost;
     return r;
 }
 
@@ -77,7 +77,7 @@ bool FoodLow(const V& v) {
 }
 
 bool FoodCritical(const V& v) {
-    return v.motherFood < 0.3f * v.motherMaxFood;
+    return v.motherFood < 0.35f * v.motherMaxFood;
 }
 
 const char* NextWant(const V& v, int level, bool bombsWanted) {
@@ -98,13 +98,15 @@ const char* NextWant(const V& v, int level, bool bombsWanted) {
 }
 
 const char* NextOrder(const V& v, int level, bool bombsWanted) {
-    // Food first: the crew starving ends the game whatever the submarine can do.
-    if (FoodLow(v) && !OnBuylist(v, "supply") && v.money >= v.supplyCost) return "supply";
-    const char* want = NextWant(v, level, bombsWanted);
-    if (!want) return nullptr;
-    const int price = v.CostUpgrade(want);
-    if (price < 1 || v.money - price < Reserve(v)) return nullptr;
-    return want;
+    // The crew starving ends the game whatever the submarine can do; but early on an upgrade
+    // earns the food's price back many times over, so the food waits until it runs low.
+    const bool supplyDue = FoodLow(v) && !OnBuylist(v, "supply") && v.money >= v.supplyCost;
+    if (supplyDue && FoodCritical(v)) return "supply";
+    if (const char* want = NextWant(v, level, bombsWanted)) {
+        const int price = v.CostUpgrade(want);
+        if (price >= 1 && v.money - price >= Reserve(v)) return want;
+    }
+    return supplyDue ? "supply" : nullptr;
 }
 
 }  // namespace sd::autopilot
