@@ -68,8 +68,10 @@ struct JsonValue {
     bool boolean = false;
     double number = 0;
     std::string text;
-    std::vector<JsonValue> items;                            // arrays
-    std::vector<std::pair<std::string, JsonValue>> members;  // objects, in order
+    std::vector<JsonValue> items;  // arrays
+    // Objects, in order. The braces let clang with libstdc++ compile this while JsonValue is
+    // still incomplete.
+    std::vector<std::pair<std::string, JsonValue>> members{};
 
     const JsonValue* Find(std::string_view key) const;
     // Compact JSON text of this value.
