@@ -125,7 +125,8 @@ int RunAutoplayHeadless(const Options& o, const sd::autopilot::Options& ap, sd::
     return rc;
 }
 
-int RunWindowed(const Options& o, sd::Log& log) {
+// `autoplay` set: the autopilot plays in the window at normal speed (an attract mode).
+int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* autoplay) {
     constexpr const char* kNoDisplay =
         "seadig: no display; run \"seadig --headless --script FILE\" or use xvfb-run";
     if (!sd::DisplayNamed()) {
@@ -150,7 +151,19 @@ int RunWindowed(const Options& o, sd::Log& log) {
     sd::Engine engine(*prefs, app.audio(), o.seeded ? o.seed : 0x5eed);
     Configure(engine, o);
     engine.LoadSceneNow("MainMenu");
-    return app.Run(engine, o.exitAfterFirstFrame);
+    if (!autoplay) return app.Run(engine, o.exitAfterFirstFrame);
+    engine.developerKeys = false;
+    sd::autopilot::Autopilot pilot(engine, *autoplay);
+    app.beforeFrame = [&](float dt) {
+        if (pilot.Done()) return;
+        pilot.BeforeFrame(dt);
+        if (!pilot.Done()) return;
+        std::cout << pilot.SummaryJson() << std::endl;
+        engine.quitRequested = true;
+    };
+    int rc = app.Run(engine, o.exitAfterFirstFrame);
+    if (!pilot.Done()) std::cout << pilot.SummaryJson() << std::endl;  // the window was closed
+    return rc != 0 ? rc : pilot.outcome() == sd::autopilot::Outcome::GaveUp ? 1 : 0;
 }
 
 }  // namespace
@@ -177,5 +190,5 @@ int main(int argc, char** argv) {
         if (o.headless) return RunAutoplayHeadless(o, autoplay, log);
     }
     if (!o.script.empty()) return RunHeadless(o, log);
-    return RunWindowed(o, log);
+    return RunWindowed(o, log, o.autoplay ? &autoplay : nullptr);
 }

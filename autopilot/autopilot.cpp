@@ -163,8 +163,8 @@ void Autopilot::Tap() {
 }
 
 void Autopilot::Hold(Dir d) {
-    if (d == held_) return;
-    if (held_ != Dir::None) engine_.input.KeyEvent(KeyOf(held_), false);
+    if (held_ != d && held_ != Dir::None) engine_.input.KeyEvent(KeyOf(held_), false);
+    // Again every frame: a window that loses focus lets go of every key.
     if (d != Dir::None) engine_.input.KeyEvent(KeyOf(d), true);
     held_ = d;
 }

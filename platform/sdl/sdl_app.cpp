@@ -277,6 +277,7 @@ int SdlApp::Run(Engine& engine, bool exitAfterFirstFrame) {
     while (true) {
         Uint64 start = SDL_GetPerformanceCounter();
         if (!a.HandleEvents(engine, engine.images)) break;
+        if (beforeFrame) beforeFrame(dt);
         engine.Frame(dt);
         bool presented = false;
         if (a.drawer->FramePending()) {

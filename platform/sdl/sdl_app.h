@@ -2,6 +2,7 @@
 // No SDL header is needed to use it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ class SdlApp {
     // Plays until the window closes or the game quits; with `exitAfterFirstFrame` presents
     // one frame and returns. Returns the process exit code.
     int Run(Engine& engine, bool exitAfterFirstFrame);
+    // Called in Run after the window's events and right before each frame, with that frame's
+    // length (the autopilot's attract mode decides its inputs here).
+    std::function<void(float dt)> beforeFrame;
 
     // For benchmarks: renders a list now, waits until it is on the target, and presents it.
     void RenderNow(const ImageBank& images, const DrawList& list, bool present = true);
