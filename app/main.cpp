@@ -140,7 +140,8 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
         return 2;
     }
     std::string store = o.store;
-    if (store.empty()) {
+    // The attract mode leaves the player's own saves alone unless given a store.
+    if (store.empty() && !autoplay) {
         std::string folder = sd::UserDataFolder();
         if (!folder.empty())
             store = folder + "seadig.db";
