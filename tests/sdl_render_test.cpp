@@ -133,6 +133,40 @@ TEST(SdlRenderTest, DarkOfTheDeepWithALampPool) {
     EXPECT_EQ(ToRgb(canvas.Pixel(360, 640 + 6 * 60)).b, 220);
 }
 
+// A radial fill (the pressure gauge) sweeps clockwise from twelve o'clock: the part it has
+// reached is drawn, the rest is not, at any amount and not only when full.
+TEST(SdlRenderTest, RadialFillCoversItsSweepOnly) {
+    constexpr float kPi = 3.14159265f;
+    for (float amount : {0.25f, 0.5f, 0.66f, 0.9f}) {
+        SmallWorld w;
+        ImageId white = w.engine.images.Add("white", PixelImage(16, 16, Rgba(255, 255, 255)));
+        Scene& scene = w.Load([&](Scene& s) {
+            GameObject& root = s.Create("canvas");
+            auto& rr = root.Add<UiRect>();
+            rr.size = {720, 1280};
+            rr.pivot = {0, 0};
+            GameObject& dial = s.Create("dial", &root);
+            dial.localPosition = {360, 640, 0};
+            dial.Add<UiRect>().size = {200, 200};
+            auto& img = dial.Add<UiImage>();
+            img.sprite = {white};
+            img.color = Color(0, 1, 0);
+            img.fill = UiImage::Fill::Radial;
+            img.SetFill(amount);
+        });
+        SoftwareCanvas canvas(w.engine.images, w.engine.log);
+        ASSERT_TRUE(canvas.ok());
+        canvas.DrawScene(scene);
+        auto at = [&](float turn) {
+            float a = turn * 2 * kPi;
+            return ToRgb(canvas.Pixel(int(360 + 70 * std::sin(a)), int(640 - 70 * std::cos(a))));
+        };
+        EXPECT_GT(at(0.05f).g, 200) << amount << " at the start of the sweep";
+        EXPECT_GT(at(amount - 0.05f).g, 200) << amount << " just before its end";
+        EXPECT_EQ(at(amount + 0.05f).g, 0x20) << amount << " just past its end";
+    }
+}
+
 // The terrain is drawn from a cache: it must follow a change, and a new scene whose terrain
 // happens to count the same version must not show the old one's.
 TEST(SdlRenderTest, TerrainCacheFollowsChangesAndSceneSwitches) {

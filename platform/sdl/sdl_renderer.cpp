@@ -349,7 +349,9 @@ void SdlRenderer::RadialFill(const Sprite& s, const Rect& r, float amount, Color
         if (hasImage && img) {
             float u = (float(src.x) + (dx + hw) / r.w * float(src.w)) / float(img->w);
             float t = (float(src.y) + (dy + hh) / r.h * float(src.h)) / float(img->h);
-            v.tex_coord = {u, t};
+            // The edge points land a rounding error past the rectangle; the software
+            // renderer drops a whole triangle whose coordinates leave [0, 1].
+            v.tex_coord = {std::clamp(u, 0.0f, 1.0f), std::clamp(t, 0.0f, 1.0f)};
         } else {
             v.tex_coord = {0, 0};
         }
