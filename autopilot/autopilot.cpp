@@ -30,6 +30,8 @@ constexpr double kDeadLimit = 30;
 constexpr double kNoProgressLimit = 4 * 3600;  // real seconds without a sale or a find
 constexpr int kMaxRefusals = 200;
 constexpr int kMaxFruitless = 4;
+constexpr int kMaxDrownings = 3;
+constexpr int kMaxDeaths = 60;
 constexpr float kBombFuse = 2.0f;
 
 // The nine level fields, for counting deliveries.
@@ -204,6 +206,7 @@ void Autopilot::TakeView(Scene& scene) {
     away_ = false;
     wantDock_ = false;
     fullService_ = false;
+    drowning_ = false;
     bombTicking_ = false;
     lastAtRest_ = true;
     refusals_ = 0;
@@ -384,7 +387,10 @@ void Autopilot::Count() {
             }
     foundMask_ = mask;
     if (mode_ == "time") lastTimeAttack_ = v.timeAttackSeconds;
-    if (options_.until == Until::Map && Found(1)) Finish(Outcome::MapFound);
+    // The map of the run asked for: in a time attack on a fresh store, not the story's.
+    if (options_.until == Until::Map && Found(1) &&
+        (options_.goal == Goal::Story || mode_ == "time"))
+        Finish(Outcome::MapFound);
 }
 
 void Autopilot::GameStep() {
@@ -401,7 +407,10 @@ void Autopilot::GameStep() {
         Hold(Dir::None);
         if (!deadSeen_) {
             deadSeen_ = true;
-            ++deaths_;
+            if (++deaths_ > kMaxDeaths) {
+                GiveUp("the game ends over and over");
+                return;
+            }
             if (options_.trace) {
                 Vec3 p = vit.gameObject().Position();
                 Trace("died at " + std::to_string(int(std::lround(p.x))) + "," +
@@ -738,6 +747,10 @@ void Autopilot::DiveStep(bool clicked) {
         if (++homeFrames_ < 10) return;
         away_ = false;
     }
+    if (drowning_) {
+        if (at.r == 0) Hold(Dir::Down);
+        return;
+    }
     if (bombTicking_) {
         if (view_.scene->time - bombAt_ < kBombFuse + 0.4f) return;
         bombTicking_ = false;
@@ -769,12 +782,21 @@ void Autopilot::DiveStep(bool clicked) {
             reloadWanted_ = true;  // a fresh sea floor of the same level
             levelChangeTried_ = false;
             return;
-        } else {
-            if (++fruitlessDocks_ > kMaxFruitless) GiveUp("nothing within reach to mine");
+        } else if (++fruitlessDocks_ <= kMaxFruitless) {
             wantDock_ = true;
             d = Dir::Down;
+        } else if (drownings_ < kMaxDrownings) {
+            // No world map yet to fetch a fresh sea floor: a game over builds one too, from
+            // the last save.
+            ++drownings_;
+            drowning_ = true;
+            Trace("nothing within reach and no world map: waiting out the air");
+        } else {
+            GiveUp("nothing within reach to mine");
+            return;
         }
     }
+    if (drowning_) d = at.r == 0 ? Dir::Down : Dir::None;
     if (d == Dir::None) return;
     lastCap_ = v.cap;
     Hold(d);

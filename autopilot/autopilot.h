@@ -132,6 +132,8 @@ class Autopilot {
     bool away_ = false;      // left the mothership spot since the last dock
     bool wantDock_ = false;  // go home and dock
     int homeFrames_ = 0;
+    bool drowning_ = false;  // waits for a game over, the only way left to a new sea floor
+    int drownings_ = 0;
     bool fullService_ = false;  // at the next dock, repair and refill whatever the price
     bool bombTicking_ = false;
     float bombAt_ = 0;  // scene time of the drop

@@ -92,6 +92,24 @@ void CellGrid::Read(Scene& scene, const TerrainGenerator& terrain, const Submari
     }
 }
 
+void CellGrid::Reset(int halfWidth, int rowCount, int levelNumber) {
+    half = std::clamp(halfWidth, 0, kMaxHalf);
+    rows = std::clamp(rowCount, 0, kMaxRows);
+    level = levelNumber;
+    hasTreasure = false;
+    cells_.assign(std::size_t(Count()), Cell{});
+    rockRead_ = false;
+}
+
+void CellGrid::Put(int x, int r, Cell c) {
+    if (!Inside(x, r)) return;
+    cells_[std::size_t(Index(x, r))] = c;
+    if (c.kind == CellKind::Treasure) {
+        hasTreasure = true;
+        treasure = {x, r};
+    }
+}
+
 int CellGrid::OreLeft() const {
     int n = 0;
     for (const Cell& c : cells_)

@@ -56,6 +56,9 @@ class CellGrid {
     // per scene (`rockRead` clears when a new scene starts).
     void Read(Scene& scene, const TerrainGenerator& terrain, const SubmarineVitals& vitals);
     void Forget() { rockRead_ = false; }
+    // A grid by hand, for tests: every cell open.
+    void Reset(int halfWidth, int rowCount, int levelNumber);
+    void Put(int x, int r, Cell c);
 
     // How many cells still hold ore.
     int OreLeft() const;
