@@ -453,6 +453,7 @@ void Autopilot::GameStep() {
             away_ = false;
             wantDock_ = false;
             dockProductive_ = false;
+            levelChangeTried_ = false;
             if (options_.trace)
                 Trace("docked: money " + std::to_string(vit.money) + " hp " +
                       std::to_string(int(vit.hp)) + "/" + std::to_string(int(vit.maxHp)) + " ox " +
@@ -737,6 +738,7 @@ void Autopilot::DiveStep(bool clicked) {
         return;
     }
     const bool atHome = at.x == 0 && at.r == 0;
+    if (sceneSeconds_ < 0.25) return;  // a moment to look at the new level and its HUD
     if (!atHome && !away_) {
         away_ = true;
         ++dives_;
@@ -755,10 +757,10 @@ void Autopilot::DiveStep(bool clicked) {
         if (view_.scene->time - bombAt_ < kBombFuse + 0.4f) return;
         bombTicking_ = false;
     }
-    if (atHome && !clicked && WantsLevelChange() && !levelChangeTried_) {
-        if (Click("WorldMap")) return;
-        levelChangeTried_ = true;
-    }
+    // The map button is usable from the record's first frame step on; a level whose map did
+    // not offer what was wanted is tried again after the next dock.
+    if (atHome && !clicked && WantsLevelChange() && !levelChangeTried_ && Click("WorldMap"))
+        return;
     bool bomb = false, home = false;
     Dir d = PlanStep(at, bomb, home);
     if (bomb) {
