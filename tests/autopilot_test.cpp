@@ -16,6 +16,7 @@
 #include "platform/headless/json.h"
 #include "state/submarine_vitals.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/invariants.h"
 
 namespace sd::autopilot {
 namespace {
@@ -290,15 +291,27 @@ struct PlayedRun {
     std::string summary;
     JsonValue json;
     int exitCode = -1;
+    std::vector<std::string> broken;  // the record's rules broken on the way, first frame only
     explicit PlayedRun(std::uint64_t seed) : game(seed) {}
+    // As PlayHeadless plays, with the record's rules checked after every frame.
     void Play(Goal goal, Until until) {
         Options o;
         o.goal = goal;
         o.until = until;
-        o.seed = 0;
-        summary = PlayHeadless(game.engine, o, exitCode);
+        Autopilot pilot(game.engine, o);
+        game.engine.LoadSceneNow("MainMenu");
+        test::VitalsInvariants rules;
+        while (!pilot.Done()) {
+            pilot.BeforeFrame(1.0f / 60.0f);
+            if (pilot.Done()) break;
+            game.engine.Frame(1.0f / 60.0f);
+            if (broken.empty()) rules.CheckScene(game.scene(), broken);
+        }
+        exitCode = pilot.outcome() == Outcome::GaveUp ? 1 : 0;
+        summary = pilot.SummaryJson();
         std::string why;
         ASSERT_TRUE(ParseJson(summary, json, why)) << why << ": " << summary;
+        EXPECT_EQ(broken, std::vector<std::string>{}) << summary;
     }
     std::string Text(const char* key) const {
         const JsonValue* v = json.Find(key);
