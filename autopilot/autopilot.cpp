@@ -733,6 +733,7 @@ void Autopilot::DiveStep(bool clicked) {
         if (++restFrames_ > 2) {
             Hold(Dir::None);
             restFrames_ = 0;
+            Trace("a step was refused at " + std::to_string(at.x) + "," + std::to_string(at.r));
             if (++refusals_ > kMaxRefusals) GiveUp("the submarine keeps refusing its steps");
         }
         return;
@@ -759,8 +760,7 @@ void Autopilot::DiveStep(bool clicked) {
     }
     // The map button is usable from the record's first frame step on; a level whose map did
     // not offer what was wanted is tried again after the next dock.
-    if (atHome && !clicked && WantsLevelChange() && !levelChangeTried_ && Click("WorldMap"))
-        return;
+    if (atHome && !clicked && WantsLevelChange() && !levelChangeTried_ && Click("WorldMap")) return;
     bool bomb = false, home = false;
     Dir d = PlanStep(at, bomb, home);
     if (bomb) {
