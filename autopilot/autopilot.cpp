@@ -26,6 +26,7 @@ constexpr double kCutsceneLimit = 900;
 constexpr double kMenuLimit = 60;
 constexpr double kDialogLimit = 600;
 constexpr double kDockWaitLimit = 200;
+constexpr double kDockLimit = 300;
 constexpr double kDeadLimit = 30;
 constexpr double kNoProgressLimit = 4 * 3600;  // real seconds without a sale or a find
 constexpr int kMaxRefusals = 200;
@@ -202,7 +203,7 @@ void Autopilot::TakeView(Scene& scene) {
     grid_.Forget();
     sceneSeconds_ = 0;
     phaseSeconds_ = 0;
-    phase_ = 0;
+    phase_ = Phase::None;
     away_ = false;
     wantDock_ = false;
     fullService_ = false;
@@ -211,7 +212,6 @@ void Autopilot::TakeView(Scene& scene) {
     lastAtRest_ = true;
     refusals_ = 0;
     restFrames_ = 0;
-    initialOre_ = -1;
     fruitlessDocks_ = 0;
     reloadWanted_ = false;
     levelChangeTried_ = false;
@@ -219,7 +219,6 @@ void Autopilot::TakeView(Scene& scene) {
     levelsKnown_ = false;
     foundMask_ = -1;
     deadSeen_ = false;
-    dockSeconds_ = 0;
 }
 
 void Autopilot::BeforeFrame(float realDt) {
@@ -306,7 +305,6 @@ void Autopilot::MainMenuStep() {
     }
     if (Click("Story")) {
         mode_ = "story";
-        storyStarted_ = true;
     }
 }
 
@@ -393,6 +391,12 @@ void Autopilot::Count() {
         Finish(Outcome::MapFound);
 }
 
+void Autopilot::Enter(Phase p) {
+    if (phase_ == p) return;
+    phase_ = p;
+    phaseSeconds_ = 0;
+}
+
 void Autopilot::GameStep() {
     View& v = view_;
     if (!v.vitals || !v.movement || !v.terrain) {
@@ -427,10 +431,7 @@ void Autopilot::GameStep() {
     }
     if (v.dialog && v.dialog->isDialogOpen) {
         Hold(Dir::None);
-        if (phase_ != 1) {
-            phase_ = 1;
-            phaseSeconds_ = 0;
-        }
+        Enter(Phase::Dialog);
         if (phaseSeconds_ > kDialogLimit) GiveUp("a dialog did not end");
         Tap();
         return;
@@ -447,9 +448,8 @@ void Autopilot::GameStep() {
     }
     if (MenuOpen()) {
         Hold(Dir::None);
-        if (phase_ != 2) {
-            phase_ = 2;
-            phaseSeconds_ = 0;
+        if (phase_ != Phase::Docked) {
+            Enter(Phase::Docked);
             away_ = false;
             wantDock_ = false;
             dockProductive_ = false;
@@ -467,10 +467,7 @@ void Autopilot::GameStep() {
         DockStep();
         return;
     }
-    if (phase_ != 3) {
-        phase_ = 3;
-        phaseSeconds_ = 0;
-    }
+    Enter(Phase::Diving);
     bool clicked = false;
     if (AlertShown()) clicked = Click("AlertClose");
     if (engine_.time.timeScale == 0) {
@@ -487,6 +484,12 @@ void Autopilot::DockStep() {
     SubmarineVitals& v = *view_.vitals;
     if (AlertShown()) {
         Click("AlertClose");  // it covers the menu's buttons
+        return;
+    }
+    if (phaseSeconds_ > kDockLimit) {
+        // Something keeps the autopilot busy here (an order refused again and again): leave.
+        if (phaseSeconds_ > 2 * kDockLimit) GiveUp("the mothership menu does not close");
+        Click("CloseMenu");
         return;
     }
     // 2: pressed; 1: turned to the tab it is on; 0: neither could be pressed.
@@ -573,10 +576,7 @@ bool Autopilot::DockWaits() {
 }
 
 void Autopilot::WorldMapStep() {
-    if (phase_ != 4) {
-        phase_ = 4;
-        phaseSeconds_ = 0;
-    }
+    Enter(Phase::WorldMap);
     if (phaseSeconds_ > 10) {
         Click("CloseMap");
         levelChangeTried_ = true;
@@ -601,9 +601,11 @@ void Autopilot::WorldMapStep() {
 
 void Autopilot::ReadAbilities() {
     const SubmarineVitals& v = *view_.vitals;
-    constexpr float kFrame = 1.5f / 60.0f;  // a step ends on a frame boundary
-    ab_.travel = 1.0f / std::max(1.0f, v.GetSpeed()) + kFrame;
-    ab_.drill = 1.0f / std::max(0.3f, v.GetDrillSpeed()) + kFrame;
+    // A step ends on a frame boundary: up to a frame longer, more in a slow window.
+    const float frame =
+        1.5f * std::clamp(engine_.time.unscaledDeltaTime, 1.0f / 60.0f, engine_.time.maxDeltaTime);
+    ab_.travel = 1.0f / std::max(1.0f, v.GetSpeed()) + frame;
+    ab_.drill = 1.0f / std::max(0.3f, v.GetDrillSpeed()) + frame;
     ab_.canDrill = v.GetDrillUpgrade() >= float(view_.terrain->level);
     ab_.maxPress = v.maxPress;
     ab_.bombs = v.bomb;
@@ -613,7 +615,7 @@ void Autopilot::ReadAbilities() {
     ab_.hp = v.hp;
 }
 
-void Autopilot::Arrived(CellPos) {
+void Autopilot::Arrived() {
     const SubmarineVitals& v = *view_.vitals;
     if (v.cap > lastCap_ && !v.inventory.empty()) {
         int k = OreIndex(v.inventory.back());
@@ -624,12 +626,10 @@ void Autopilot::Arrived(CellPos) {
 
 // The next step of the dive: to the best ore (or the treasure) that leaves air and hull for
 // the way home, or home when there is none.
-Dir Autopilot::PlanStep(CellPos at, bool& bomb, bool& home) {
+Dir Autopilot::PlanStep(CellPos at, bool& bomb) {
     bomb = false;
-    home = false;
     ReadAbilities();
     grid_.Read(*view_.scene, *view_.terrain, *view_.vitals);
-    if (initialOre_ < 0) initialOre_ = grid_.OreLeft();
     if (!grid_.Inside(at.x, at.r)) return Dir::None;
     planner_.Home(grid_, ab_, homeWays_);
     planner_.Search(grid_, ab_, at, reach_);
@@ -704,7 +704,6 @@ Dir Autopilot::PlanStep(CellPos at, bool& bomb, bool& home) {
         Dir d = Planner::FirstStep(grid_, reach_, at, grid_.PosOf(best), bomb);
         if (d != Dir::None) return d;
     }
-    home = true;
     if (here == grid_.Index(0, 0)) return Dir::None;
     const int next = homeWays_.next[std::size_t(here)];
     if (next < 0) {
@@ -726,7 +725,7 @@ void Autopilot::DiveStep(bool clicked) {
     }
     Vec3 p = m.gameObject().Position();
     const CellPos at{int(std::lround(p.x)), int(std::lround(-p.y))};
-    if (!lastAtRest_) Arrived(at);
+    if (!lastAtRest_) Arrived();
     lastAtRest_ = true;
     if (held_ != Dir::None) {
         // A held key starts a step on the next frame; still at rest after that, it was refused.
@@ -761,8 +760,8 @@ void Autopilot::DiveStep(bool clicked) {
     // The map button is usable from the record's first frame step on; a level whose map did
     // not offer what was wanted is tried again after the next dock.
     if (atHome && !clicked && WantsLevelChange() && !levelChangeTried_ && Click("WorldMap")) return;
-    bool bomb = false, home = false;
-    Dir d = PlanStep(at, bomb, home);
+    bool bomb = false;
+    Dir d = PlanStep(at, bomb);
     if (bomb) {
         if (!clicked && Click("Bomb")) {
             bombTicking_ = true;

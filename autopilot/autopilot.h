@@ -89,13 +89,13 @@ class Autopilot {
     bool DockWaits();
     void WorldMapStep();
     void DiveStep(bool clicked);
-    void Arrived(CellPos at);
+    void Arrived();
     void ReadAbilities();
     bool Found(int level) const;
     int WantedLevel() const;
     bool BombsWanted() const;
     bool WantsLevelChange() const;
-    Dir PlanStep(CellPos at, bool& bomb, bool& home);
+    Dir PlanStep(CellPos at, bool& bomb);
 
     Engine& engine_;
     Options options_;
@@ -118,11 +118,13 @@ class Autopilot {
     double playSeconds_ = 0;  // scaled time
     std::int64_t frames_ = 0;
     double sceneSeconds_ = 0;  // real time in the current scene
-    double phaseSeconds_ = 0;  // real time in the current phase of the game scene
-    int phase_ = 0;
+    // What the game scene shows, for the time limit of each.
+    enum class Phase { None, Dialog, Docked, Diving, WorldMap };
+    double phaseSeconds_ = 0;  // real time in the current phase
+    Phase phase_ = Phase::None;
+    void Enter(Phase p);
 
     // The run's progress.
-    bool storyStarted_ = false;
     bool timeAttackStarted_ = false;
     bool sawEnding_ = false;
     bool endingInTime_ = false;
@@ -137,20 +139,15 @@ class Autopilot {
     bool fullService_ = false;  // at the next dock, repair and refill whatever the price
     bool bombTicking_ = false;
     float bombAt_ = 0;  // scene time of the drop
-    CellPos lastCell_{};
     bool lastAtRest_ = true;
     int lastCap_ = 0;
-    CellKind stepInto_ = CellKind::Open;
-    int stepOre_ = -1;
     int refusals_ = 0;  // steps asked for that did not start
     int restFrames_ = 0;
     bool levelChangeTried_ = false;
     bool reloadWanted_ = false;
     int foundMask_ = -1;
-    int initialOre_ = -1;
     int fruitlessDocks_ = 0;
     bool dockProductive_ = false;
-    double dockSeconds_ = 0;
     int lastMoney_ = -1;
     std::array<int, 9> lastLevels_{};
     bool levelsKnown_ = false;
