@@ -18,12 +18,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "platform/core/random.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "state/list_text.h"
+#include "tests/support/invariants.h"
 
 extern char** environ;
 
@@ -32,7 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 60;         // one kill each
+constexpr int kScriptRounds = 35;  // one kill each
+constexpr int kAutoplayRounds = 25;
 constexpr int kDocksPerRun = 600;  // more than a run lives to play
 constexpr const char* kOres[] = {"Iron", "Copper", "Silver", "Gold"};
 
@@ -163,8 +166,14 @@ class CrashRestart : public ::testing::Test {
         if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
     }
 
-    std::vector<std::string> Args(const std::string& script) const {
+    std::vector<std::string> ScriptArgs(const std::string& script) const {
         return {"--headless", "--store", store_, "--script", script};
+    }
+    std::vector<std::string> AutoplayArgs(int round, const char* mode,
+                                          const char* until = "story") const {
+        return {"--headless", "--autoplay", "--seed",  std::to_string(round + 1),
+                "--mode",     mode,         "--until", until,
+                "--store",    store_};
     }
 
     // Every file in the folder whose name says it was set aside.
@@ -176,60 +185,82 @@ class CrashRestart : public ::testing::Test {
         return out;
     }
 
-    // The slot as it lies in the file now: whole, and from one moment.
-    void CheckSlot(const std::string& when, int& lastMoment) {
+    // Opens the store as the game would: it must open, say nothing and set nothing aside.
+    std::unique_ptr<SqlitePrefs> OpenClean(const std::string& when) {
         std::FILE* logFile = std::tmpfile();
         Log log;
         log.out = logFile;
         std::unique_ptr<SqlitePrefs> p = SqlitePrefs::Open(store_, &log);
-        ASSERT_TRUE(p && p->durable()) << when << ": the store did not open";
         std::rewind(logFile);
         char line[512] = {};
         std::string said = std::fgets(line, sizeof line, logFile) ? line : "";
         std::fclose(logFile);
+        EXPECT_TRUE(p && p->durable()) << when << ": the store did not open";
         EXPECT_EQ(said, "") << when << ": opening the store said something";
         EXPECT_EQ(SetAside(), std::vector<std::string>{}) << when;
-
-        if (!p->HasKey("money")) {
-            // Killed before the first save: then nothing of the slot may be there.
-            for (const char* k : kSlotKeys)
-                EXPECT_FALSE(p->HasKey(k)) << when << ": " << k << " without the rest of the slot";
-            return;
-        }
-        for (const char* k : kSlotKeys)
-            EXPECT_TRUE(p->HasKey(k)) << when << ": the slot lacks " << k;
-        const int moment = p->GetInt("money");
-        EXPECT_EQ(p->GetInt("moonCoin"), moment) << when << ": a slot from two saves";
-        EXPECT_EQ(p->GetInt("oTank"), moment) << when << ": a slot from two saves";
-        EXPECT_GE(moment, lastMoment) << when << ": the slot went back in time";
-        lastMoment = moment;
-        struct Pair {
-            const char* count;
-            const char* list;
-        };
-        for (Pair pr : {Pair{"cap", "inventory"}, Pair{"motherCap", "motherInventory"},
-                        Pair{"vehicleCap", "sellingInventory"}}) {
-            EXPECT_EQ(std::size_t(p->GetInt(pr.count)), SplitList(p->GetString(pr.list)).size())
-                << when << ": " << pr.count << " and " << pr.list << " disagree";
-        }
-        for (const char* k : {"motherFood", "timeToSell", "timeToUpgrade"})
-            EXPECT_TRUE(std::isfinite(p->GetFloat(k))) << when << ": " << k;
-        EXPECT_EQ(p->GetInt("LevelToLoad"), 1) << when;
+        return p && p->durable() ? std::move(p) : nullptr;
     }
 
     std::string bin_, store_, err_;
     fs::path dir_;
 };
 
-TEST_F(CrashRestart, KilledAtAnyMomentTheStoreOpensWholeAndPlayGoesOn) {
+bool AllOf(const std::string& listText, const std::vector<std::string_view>& words) {
+    for (const std::string& e : SplitList(listText))
+        if (std::find(words.begin(), words.end(), e) == words.end()) return false;
+    return true;
+}
+
+// A slot ("" story, "TIME" time attack) is all there or not there at all, and what is there
+// agrees with itself: counts and lists, known words, levels in range, finite numbers.
+void ExpectWholeSlot(const Prefs& p, const std::string& prefix, const std::string& when) {
+    auto key = [&](const char* k) {
+        return std::string_view(k) == "moonCoin" ? std::string(k) : prefix + k;
+    };
+    int present = 0;  // the shared balance says nothing about this slot
+    for (const char* k : kSlotKeys)
+        present += std::string_view(k) != "moonCoin" && p.HasKey(key(k));
+    if (present == 0) return;  // killed before the slot's first save
+    for (const char* k : kSlotKeys)
+        EXPECT_TRUE(p.HasKey(key(k))) << when << ": the " << prefix << " slot lacks " << k;
+    struct Pair {
+        const char* count;
+        const char* list;
+    };
+    for (Pair pr : {Pair{"cap", "inventory"}, Pair{"motherCap", "motherInventory"},
+                    Pair{"vehicleCap", "sellingInventory"}}) {
+        const std::string list = p.GetString(key(pr.list));
+        EXPECT_EQ(std::size_t(p.GetInt(key(pr.count))), SplitList(list).size())
+            << when << ": " << prefix << pr.count << " and " << pr.list << " disagree";
+        EXPECT_TRUE(AllOf(
+            list, {"Iron", "Copper", "Silver", "Gold", "Jade", "Platinum", "Diamond", "Titanium"}))
+            << when << ": " << prefix << pr.list << " = " << list;
+    }
+    EXPECT_TRUE(AllOf(p.GetString(key("buylist")),
+                      {"drill", "hull", "oxygen", "cargo", "engine", "copter", "vehicle",
+                       "capacity", "food", "bomb", "tank", "supply"}))
+        << when << ": " << prefix << "buylist";
+    for (const test::LevelRange& r : test::UpgradeLevelRanges()) {
+        const int lv = p.GetInt(key((std::string(r.word) + "Upgrade").c_str()));
+        EXPECT_TRUE(lv >= 1 && lv <= r.top) << when << ": " << prefix << r.word << " level " << lv;
+    }
+    const int level = p.GetInt(key("LevelToLoad"));
+    EXPECT_TRUE(level >= 1 && level <= 6) << when << ": " << prefix << "LevelToLoad " << level;
+    for (const char* k : {"motherFood", "timeToSell", "timeToUpgrade"})
+        EXPECT_TRUE(std::isfinite(p.GetFloat(key(k)))) << when << ": " << prefix << k;
+}
+
+// Scripted play whose every save carries a moment number in three fields: a slot mixed from
+// two saves, or one older than the last, shows at once.
+TEST_F(CrashRestart, KilledDuringSavesEachSlotIsOneWholeSave) {
     Random rng(20240611);
     int lastMoment = 0, killedInPlay = 0;
-    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    for (int round = 0; round < kScriptRounds && !HasFailure(); ++round) {
         const std::string script = (dir_ / "play.seadig").string();
         std::ofstream(script) << RunScript(round);
         const std::string when = "after kill " + std::to_string(round + 1);
 
-        Child c = Spawn(bin_, Args(script), err_);
+        Child c = Spawn(bin_, ScriptArgs(script), err_);
         ASSERT_GT(c.pid, 0) << "could not start " << bin_;
         // Most kills land in the middle of play, some while the game starts and opens the
         // store.
@@ -248,20 +279,79 @@ TEST_F(CrashRestart, KilledAtAnyMomentTheStoreOpensWholeAndPlayGoesOn) {
         // A run that ended by itself before the kill would prove nothing about kills.
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << when << ": the game was not killed but ended with status " << status;
-        CheckSlot(when, lastMoment);
+
+        std::unique_ptr<SqlitePrefs> p = OpenClean(when);
+        ASSERT_TRUE(p);
+        ExpectWholeSlot(*p, "", when);
+        if (!p->HasKey("money")) continue;
+        const int moment = p->GetInt("money");
+        EXPECT_EQ(p->GetInt("moonCoin"), moment) << when << ": a slot from two saves";
+        EXPECT_EQ(p->GetInt("oTank"), moment) << when << ": a slot from two saves";
+        EXPECT_GE(moment, lastMoment) << when << ": the slot went back in time";
+        lastMoment = moment;
     }
-    EXPECT_GE(killedInPlay, kRounds / 2) << "too few kills landed in play";
+    EXPECT_GE(killedInPlay, kScriptRounds / 2) << "too few kills landed in play";
     EXPECT_GT(lastMoment, 0) << "no save ever landed";
 
     // And a last run plays to its end from the slot the kills left.
     const std::string script = (dir_ / "last.seadig").string();
     std::ofstream(script) << "store set Mode string story\nload Game\nframes 10\ndump\n";
-    Child c = Spawn(bin_, Args(script), err_);
+    Child c = Spawn(bin_, ScriptArgs(script), err_);
     ASSERT_GT(c.pid, 0);
     std::string out = ReadLines(c.out, 1, std::chrono::seconds(20));
     EXPECT_EQ(Reap(c), 0) << "the last run failed";
     EXPECT_NE(out.find("\"money\":" + std::to_string(lastMoment)), std::string::npos)
         << "the last run did not continue from the last save: " << out.substr(0, 300);
+}
+
+// The autopilot plays as a player would, killed at random moments and started again on the
+// same store each time; at the end the game loads what the kills left and plays on from it.
+TEST_F(CrashRestart, AutoplayKilledAtRandomPlaysOnFromTheStore) {
+    Random rng(77);
+    int killed = 0;
+    for (int round = 0; round < kAutoplayRounds && !HasFailure(); ++round) {
+        const std::string when = "after autoplay kill " + std::to_string(round + 1);
+        Child c = Spawn(bin_, AutoplayArgs(round, "story"), err_);
+        ASSERT_GT(c.pid, 0) << "could not start " << bin_;
+        std::this_thread::sleep_for(std::chrono::microseconds(rng.Range(30000, 600000)));
+        kill(c.pid, SIGKILL);
+        const int status = Reap(c);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+            ++killed;
+        } else {
+            // It reached its goal before the kill: fine, the next run plays on from there.
+            EXPECT_TRUE(WIFEXITED(status)) << when << ": ended with status " << status;
+        }
+        std::unique_ptr<SqlitePrefs> p = OpenClean(when);
+        ASSERT_TRUE(p);
+        ExpectWholeSlot(*p, "", when);
+        ExpectWholeSlot(*p, "TIME", when);
+    }
+    EXPECT_GE(killed, kAutoplayRounds * 2 / 3) << "most runs must be cut short by the kill";
+
+    // Play goes on from what the kills left: the record loads the slot as it lies...
+    std::unique_ptr<SqlitePrefs> before = OpenClean("before the last runs");
+    ASSERT_TRUE(before);
+    const int money = before->GetInt("money");
+    before.reset();
+    const std::string script = (dir_ / "look.seadig").string();
+    std::ofstream(script) << "load Game\nframes 2\ndump\n";
+    Child look = Spawn(bin_, ScriptArgs(script), err_);
+    ASSERT_GT(look.pid, 0);
+    std::string dump = ReadLines(look.out, 1, std::chrono::seconds(20));
+    EXPECT_EQ(Reap(look), 0) << "the game did not load the killed store: " << dump;
+    EXPECT_NE(dump.find("\"money\":" + std::to_string(money)), std::string::npos)
+        << "the record did not load the stored money " << money << ": " << dump.substr(0, 300);
+    // ...and the autopilot plays on from it to the map.
+    Child c = Spawn(bin_, AutoplayArgs(kAutoplayRounds, "story", "map"), err_);
+    ASSERT_GT(c.pid, 0);
+    std::string out = ReadLines(c.out, 1, std::chrono::seconds(60));
+    EXPECT_EQ(Reap(c), 0) << "the last autoplay run failed: " << out;
+    EXPECT_NE(out.find("\"outcome\":\"map-found\""), std::string::npos) << out;
+    if (std::unique_ptr<SqlitePrefs> p = OpenClean("after the last run")) {
+        ExpectWholeSlot(*p, "", "after the last run");
+        EXPECT_EQ(p->GetInt("FoundMap"), 1) << "the map find was not saved";
+    }
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/random.h"
 #include "state/submarine_vitals.h"
+#include "submarine/submarine_movement.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/input_monkey.h"
 #include "tests/support/invariants.h"
@@ -34,9 +36,89 @@ long long EnvNumber(const char* name, long long fallback) {
     return end && *end == '\0' && n > 0 ? n : fallback;
 }
 
+// Steers the submarine back to the mothership spot through open cells, as a player short of
+// air or with a full hold goes home: it reads only what the screen shows (the grid and where
+// the submarine is) and presses only the arrow keys.
+class Homing {
+  public:
+    bool active() const { return framesLeft_ > 0; }
+    void Begin() { framesLeft_ = 60 * 40; }
+    // One frame of steering; ends itself at home, without a way home, or out of time.
+    void Steer(Engine& engine) {
+        Scene& scene = *engine.activeScene();
+        GameObject* sub = scene.FindWithTag("Player");
+        auto* move = sub ? sub->Get<SubmarineMovement>() : nullptr;
+        auto* terrain = scene.FindComponent<TerrainGenerator>();
+        if (--framesLeft_ <= 0 || !move || !terrain) return End(engine);
+        if (!move->AtRest()) return;
+        const int x = int(std::lround(sub->Position().x)), y = int(std::lround(sub->Position().y));
+        Key next;
+        if ((x == 0 && y == 0) || !NextStep(scene, *terrain, x, y, next)) return End(engine);
+        Press(engine, next);
+    }
+    void End(Engine& engine) {
+        framesLeft_ = 0;
+        for (Key k : kArrows)
+            engine.input.KeyEvent(k, false);
+    }
+
+  private:
+    static constexpr Key kArrows[] = {Key::Left, Key::Right, Key::Up, Key::Down};
+
+    static bool Open(const Scene& scene, int x, int y) {
+        return !scene.Raycast({float(x) - 0.3f, float(y)}, {1, 0}, 0.6f);
+    }
+
+    // Breadth first from the spot over open cells; the step from (x, y) that gets closer.
+    bool NextStep(const Scene& scene, const TerrainGenerator& t, int x, int y, Key& out) {
+        const int w = 2 * t.halfWidth + 1, h = t.height + 1;
+        auto index = [&](int cx, int cy) { return (-cy) * w + (cx + t.halfWidth); };
+        auto inside = [&](int cx, int cy) {
+            return cx >= -t.halfWidth && cx <= t.halfWidth && cy <= 0 && -cy < h;
+        };
+        if (!inside(x, y)) return false;
+        dist_.assign(std::size_t(w * h), -1);
+        queue_.clear();
+        dist_[std::size_t(index(0, 0))] = 0;
+        queue_.push_back({0, 0});
+        constexpr int kDx[] = {-1, 1, 0, 0}, kDy[] = {0, 0, 1, -1};
+        for (std::size_t q = 0; q < queue_.size(); ++q) {
+            auto [cx, cy] = queue_[q];
+            for (int d = 0; d < 4; ++d) {
+                int nx = cx + kDx[d], ny = cy + kDy[d];
+                if (!inside(nx, ny) || dist_[std::size_t(index(nx, ny))] >= 0) continue;
+                if (!(nx == x && ny == y) && !Open(scene, nx, ny)) continue;
+                dist_[std::size_t(index(nx, ny))] = dist_[std::size_t(index(cx, cy))] + 1;
+                queue_.push_back({nx, ny});
+            }
+        }
+        const int here = dist_[std::size_t(index(x, y))];
+        if (here <= 0) return false;
+        for (int d = 0; d < 4; ++d) {
+            int nx = x + kDx[d], ny = y + kDy[d];
+            if (inside(nx, ny) && dist_[std::size_t(index(nx, ny))] == here - 1) {
+                out = kArrows[d];
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Press(Engine& engine, Key k) {
+        for (Key a : kArrows)
+            engine.input.KeyEvent(a, a == k);
+    }
+
+    int framesLeft_ = 0;
+    std::vector<int> dist_;
+    std::vector<std::pair<int, int>> queue_;
+};
+
 class Soak {
   public:
-    explicit Soak(std::uint64_t seed) : g_(seed), monkey_(seed * 7919 + 1), jumps_(seed + 17) {}
+    Soak(std::uint64_t seed, long long longestStay)
+        : longestStay(longestStay), g_(seed), monkey_(seed * 7919 + 1), jumps_(seed + 17) {}
+    const long long longestStay;
 
     void Run(long long frames) {
         g_.Load("MainMenu");
@@ -46,7 +128,12 @@ class Soak {
                 Jump();
                 nextJump = NextJumpIn();
             }
-            monkey_.Feed(g_.engine);
+            MaybeGoHome();
+            MaybeShop();
+            if (homing_.active())
+                homing_.Steer(g_.engine);
+            else
+                monkey_.Feed(g_.engine);
             g_.engine.Frame(1.0f / 60.0f);
             Observe(f);
         }
@@ -60,13 +147,15 @@ class Soak {
     long long invariantChecks() const { return invariants_.checks(); }
 
   private:
-    long long NextJumpIn() { return jumps_.Range(1000, 4200); }
+    // Up to `longestStay` frames (and at least a quarter of that) in one place.
+    long long NextJumpIn() { return jumps_.Range(int(longestStay / 4), int(longestStay) + 1); }
 
     // What a player with another save would see: the level (and the mode) comes from the store,
     // or another scene is opened directly. The levels and scenes take turns, so even a short
     // soak sees them all. Sometimes the slot holds money, so orders happen.
     void Jump() {
         monkey_.ReleaseAll(g_.engine);
+        homing_.End(g_.engine);
         Prefs& p = g_.prefs;
         const int n = jumpCount_++;
         if (n % 3 == 2) {
@@ -79,7 +168,7 @@ class Soak {
         const int level = 1 + (n - (n + 1) / 3) % 6;
         p.SetString("Mode", time ? "time" : "story");
         p.SetInt(prefix + "LevelToLoad", level);
-        if (jumps_.Range(0, 3) == 0) p.SetInt(prefix + "money", jumps_.Range(1000, 400000));
+        if (jumps_.Range(0, 2) == 0) p.SetInt(prefix + "money", jumps_.Range(1000, 400000));
         // Mostly a submarine fit for the level: a drill below the level number cannot dig.
         // Raised levels void what is on order, so the save stays one the game could write.
         if (jumps_.Range(0, 4) != 0) {
@@ -109,6 +198,44 @@ class Soak {
         p.SetInt("SawTutorial", jumps_.Range(0, 8) == 0 ? 0 : 1);
         g_.Load("Game");
         invariants_.Reset();
+    }
+
+    // Low on air or with a full hold, now and then the way home is taken on purpose.
+    void MaybeGoHome() {
+        if (homing_.active() || g_.scene().name() != "Game" || g_.engine.time.timeScale == 0)
+            return;
+        auto* v = g_.FindOnTag<SubmarineVitals>("Player");
+        if (!v || v->dead || g_.scene().FindWithTag("Player")->Position().y > -1) return;
+        const bool wantsHome = v->ox < 0.5f * v->maxOx || v->cap >= v->maxCap;
+        if (wantsHome && choices_.Range(0, 90) == 0) {
+            monkey_.ReleaseAll(g_.engine);
+            homing_.Begin();
+            ++activity_["homeward"];
+        }
+    }
+
+    // Docked, now and then a round at the counter: sell, repair, refill, order, send, rush.
+    void MaybeShop() {
+        if (homing_.active() || monkey_.busy() || g_.scene().name() != "Game") return;
+        auto* v = g_.FindOnTag<SubmarineVitals>("Player");
+        if (!v || !v->mothershipMenu || !v->mothershipMenu->activeSelf()) return;
+        if (choices_.Range(0, 60) != 0) return;
+        static constexpr const char* kWords[] = {"drill",  "hull",   "oxygen",  "cargo",
+                                                 "engine", "copter", "vehicle", "capacity",
+                                                 "food",   "bomb",   "tank",    "supply"};
+        std::vector<std::string> clicks = {"TabDock"};
+        for (const char* b : {"Sell", "RushSell", "Repair", "Refill"})
+            if (choices_.Range(0, 2) == 0) clicks.emplace_back(b);
+        clicks.emplace_back("TabShop");
+        for (int n = choices_.Range(0, 4); n > 0; --n)
+            clicks.push_back(std::string("Order:") + kWords[choices_.Range(0, 12)]);
+        if (choices_.Range(0, 6) == 0) clicks.emplace_back("Cancel");
+        clicks.emplace_back("Send");
+        if (choices_.Range(0, 3) == 0) clicks.emplace_back("RushUpgrade");
+        clicks.emplace_back("AlertClose");
+        if (choices_.Range(0, 2) == 0) clicks.emplace_back("CloseMenu");
+        monkey_.ClickInTurn(clicks);
+        ++activity_["shopping"];
     }
 
     // A stored level below `atLeast` goes up to it; true when it did.
@@ -157,8 +284,11 @@ class Soak {
             activity_["upgraded"] += levels > last_.levels;
             activity_["deaths"] += v.dead && !last_.dead;
             activity_["paid"] += v.money > last_.money;
+            activity_["sent"] += v.shipped && !last_.shipped;
+            activity_["delivered"] += !v.shipped && last_.shipped && v.buylist.empty();
         }
-        last_ = {v.cap, v.motherCap, v.vehicleCap, v.buylist.size(), levels, v.dead, v.money};
+        last_ = {v.cap,  v.motherCap, v.vehicleCap, v.buylist.size(),
+                 levels, v.dead,      v.money,      v.shipped};
     }
     struct Last {
         int cap, motherCap, vehicleCap;
@@ -166,11 +296,13 @@ class Soak {
         int levels;
         bool dead;
         int money;
+        bool shipped;
     } last_{};
 
     test::TestGame g_;
     test::InputMonkey monkey_;
-    Random jumps_;
+    Homing homing_;
+    Random jumps_, choices_{jumps_.Next()};
     test::VitalsInvariants invariants_;
     std::vector<std::string> lines_, violations_;
     std::map<std::string, long long> framesPerScene_, activity_;
@@ -249,7 +381,9 @@ TEST(Invariants, ReportEachBrokenRuleWhereItApplies) {
 TEST(Soak, RandomPlayKeepsTheRecordWholeInEverySceneAndLevel) {
     const long long frames = EnvNumber("SEADIG_SOAK_FRAMES", 40000);
     const auto seed = std::uint64_t(EnvNumber("SEADIG_SOAK_SEED", 2024));
-    Soak soak(seed);
+    // Nine jumps fit in the frames, so every level and scene comes up; a long soak stays
+    // longer in each place (SEADIG_SOAK_STAY), long enough for trips and deliveries to land.
+    Soak soak(seed, std::min<long long>(EnvNumber("SEADIG_SOAK_STAY", frames / 9), 1000000));
     soak.Run(frames);
 
     std::string seen;

@@ -82,7 +82,7 @@ int InputMonkey::ButtonWeight(const std::string& name) const {
     return 6;
 }
 
-bool InputMonkey::PickButton(Scene& scene, Vec2& at, std::string& name) {
+bool InputMonkey::PickButton(Scene& scene, Vec2& at, std::string& name, const std::string* only) {
     // Only a button a finger could reach: the topmost thing under the spot, as the pointer
     // routing decides, not one covered by an open panel.
     struct Reach {
@@ -98,7 +98,7 @@ bool InputMonkey::PickButton(Scene& scene, Vec2& at, std::string& name) {
         if (!b->Usable() || !rect) continue;
         Rect r = rect->ScreenRect();
         Vec2 p{r.x + r.w * rng_.Range(0.2f, 0.8f), r.y + r.h * rng_.Range(0.2f, 0.8f)};
-        int w = ButtonWeight(b->buttonName);
+        int w = only ? int(b->buttonName == *only) : ButtonWeight(b->buttonName);
         if (w > 0 && TopmostButtonAt(scene, p) == b) {
             reachable.push_back({b, p, w});
             total += w;
@@ -126,13 +126,24 @@ void InputMonkey::PressKey(Engine& engine, Key k, int frames) {
 }
 
 void InputMonkey::Start(Engine& engine) {
-    if (!plan_.empty()) {
-        KeyHold next = plan_.back();
-        plan_.pop_back();
-        PressKey(engine, next.key, next.frames);
-        return;
-    }
     Scene* scene = engine.activeScene();
+    while (!plan_.empty()) {
+        Step next = plan_.back();
+        plan_.pop_back();
+        if (next.button.empty()) {
+            PressKey(engine, next.key, next.frames);
+            return;
+        }
+        // A planned button that cannot be reached now is left out, as a player would.
+        std::string name;
+        if (scene && PickButton(*scene, pointer_, name, &next.button)) {
+            act_ = Act::Click;
+            framesLeft_ = 1;
+            engine.input.PointerEvent(true, pointer_);
+            lastAction_ = "click " + name;
+            return;
+        }
+    }
     int what = Pick(rng_);
     std::string name;
     switch (what) {
@@ -140,7 +151,7 @@ void InputMonkey::Start(Engine& engine) {
             // Down the shaft and back up it, a little longer, so the way home ends on the
             // mothership spot when the dive started there.
             int down = rng_.Range(60, maxDiveFrames + 1);
-            plan_ = {{Key::Up, down * 2 + 300}, {Key::Down, down}};
+            plan_ = {{Key::Up, down * 2 + 300, {}}, {Key::Down, down, {}}};
             Start(engine);
             lastAction_ = "dive";
             return;
@@ -195,6 +206,11 @@ void InputMonkey::Feed(Engine& engine) {
     }
     // A release gets a frame of its own before the next press, as with a real pointer.
     Release(engine);
+}
+
+void InputMonkey::ClickInTurn(const std::vector<std::string>& buttons) {
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        plan_.push_back({Key::Escape, 0, *it});
 }
 
 void InputMonkey::ReleaseAll(Engine& engine) {

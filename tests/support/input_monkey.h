@@ -27,6 +27,10 @@ class InputMonkey {
 
     // Feeds this frame's input to the engine; call once before every Engine::Frame.
     void Feed(Engine& engine);
+    // Clicks these buttons one after another, as soon as the current action ends; one that
+    // cannot be reached at its turn is passed over.
+    void ClickInTurn(const std::vector<std::string>& buttons);
+    bool busy() const { return !plan_.empty(); }
     // Lets go of everything held and forgets the plan (before a scene is replaced behind the
     // monkey's back).
     void ReleaseAll(Engine& engine);
@@ -44,23 +48,24 @@ class InputMonkey {
 
   private:
     enum class Act { Idle, Key, Click, Hold, Tap };
-    struct KeyHold {
+    struct Step {  // a key held for some frames, or a button clicked when it has a name
         Key key;
         int frames;
+        std::string button;
     };
     void Start(Engine& engine);
     void Release(Engine& engine);
     void PressKey(Engine& engine, Key k, int frames);
     int Burst();
     int ButtonWeight(const std::string& name) const;
-    bool PickButton(Scene& scene, Vec2& at, std::string& name);
+    bool PickButton(Scene& scene, Vec2& at, std::string& name, const std::string* only = nullptr);
 
     Random rng_;
     Act act_ = Act::Idle;
     Key key_ = Key::Down;
     int framesLeft_ = 0;
     Vec2 pointer_{};
-    std::vector<KeyHold> plan_;  // the rest of a dive, last step first
+    std::vector<Step> plan_;  // what comes next (the rest of a dive, a round of clicks), last first
     std::string lastAction_;
 };
 
