@@ -684,21 +684,10 @@ Dir Autopilot::PlanStep(CellPos at, bool& bomb) {
             i = reach_.parent[std::size_t(i)];
         }
     }
-    if (best < 0 && options_.trace && here == grid_.Index(0, 0)) {
-        std::string t = "no target; dream";
-        if (dream >= 0) {
-            CellPos dp = grid_.PosOf(dream);
-            t += " " + std::to_string(dp.x) + "," + std::to_string(dp.r) + " need " +
-                 std::to_string(dreamNeed) + " ox " + std::to_string(ab_.ox) + " hp " +
-                 std::to_string(ab_.hp);
-            for (int i = reach_.parent[std::size_t(dream)]; i >= 0;
-                 i = reach_.parent[std::size_t(i)]) {
-                CellPos q = grid_.PosOf(i);
-                t += " (" + std::to_string(q.x) + "," + std::to_string(q.r) + " k" +
-                     std::to_string(int(grid_.At(i).kind)) + (feasible(i) ? " ok)" : ")");
-            }
-        }
-        Trace(t);
+    if (best < 0 && dream >= 0 && here == grid_.Index(0, 0) && options_.trace) {
+        const CellPos dp = grid_.PosOf(dream);
+        Trace("nothing in reach; the nearest ore, at " + std::to_string(dp.x) + "," +
+              std::to_string(dp.r) + ", needs " + std::to_string(int(dreamNeed)) + " s of air");
     }
     if (best >= 0) {
         Dir d = Planner::FirstStep(grid_, reach_, at, grid_.PosOf(best), bomb);
