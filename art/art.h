@@ -15,8 +15,9 @@
 //   Bomb: "bomb/0", "bomb/1" [16x16] (the two ticking looks). "fx/spark" [4x4] particle.
 //   Mothership: "mothership" [48x24], "helicopter" [16x8], "transport_ship" [24x12].
 //   UI (drawn in canvas pixels; sliced ones scale their 4 px corners): "ui/panel" [16x16 sliced],
-//     "ui/panel_dark" [16x16 sliced], "ui/button" [16x16 sliced], "ui/button_pressed" [16x16
-//     sliced], "ui/button_disabled" [16x16 sliced], "ui/bar_back" [16x8 sliced],
+//     "ui/panel_dark" [16x16 sliced], "ui/panel_warning" [16x16 sliced, dark red],
+//     "ui/button" [16x16 sliced], "ui/button_pressed" [16x16 sliced], "ui/button_disabled"
+//     [16x16 sliced], "ui/bar_back" [16x8 sliced],
 //     "ui/bar_fill" [16x8 sliced], "ui/gauge" [32x32], "ui/gauge_fill" [32x32], "ui/white"
 //     [4x4 plain white, for tinted rectangles] (the bar pieces and the gauge's fill ring are
 //     near-white so the widget's tint gives their colour), "ui/arrow_left", "ui/arrow_right",

@@ -171,11 +171,15 @@ void PaintBlocker(PixelImage& img) {
 
 void PaintUi(ImageBank& images) {
     PixelImage panel(16, 16);
-    PaintPanel(panel, Hex(0x9cc0e4), Hex(0x1c2a42, 236), Hex(0x34507a, 236));
+    // Opaque: an alert or a menu over the mothership's rows must not show them through.
+    PaintPanel(panel, Hex(0x9cc0e4), Hex(0x1c2a42), Hex(0x34507a));
     images.Add("ui/panel", std::move(panel));
     PixelImage dark(16, 16);
     PaintPanel(dark, Hex(0x44587a), Hex(0x0c121c, 240), Hex(0x1a2436, 240));
     images.Add("ui/panel_dark", std::move(dark));
+    PixelImage warning(16, 16);
+    PaintPanel(warning, Hex(0xff9a7a), Hex(0x7a1a14, 235), Hex(0xa8342a, 235));
+    images.Add("ui/panel_warning", std::move(warning));
 
     const ButtonLook blue = {Hex(0x10203a), Hex(0x3a86d4), Hex(0x8cc4f4), Hex(0x22589a)};
     const ButtonLook grey = {Hex(0x3a3e46), Hex(0x7c828c), Hex(0x9ca2aa), Hex(0x60666e)};

@@ -44,6 +44,7 @@ std::vector<Entry> Catalogue() {
         {"transport_ship", 24, 12},
         {"ui/panel", 16, 16},
         {"ui/panel_dark", 16, 16},
+        {"ui/panel_warning", 16, 16},
         {"ui/button", 16, 16},
         {"ui/button_pressed", 16, 16},
         {"ui/button_disabled", 16, 16},
