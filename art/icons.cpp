@@ -244,6 +244,34 @@ void Copter(PixelImage& img) {
     Outline(img, kInk);
 }
 
+// The transport ship that takes the ore to market: a red hull under stacked containers.
+void Vehicle(PixelImage& img) {
+    Ascii(img, 0, 0,
+          {
+              "................",
+              "................",
+              "................",
+              "...........k....",
+              "..........www...",
+              "..........wsw...",
+              "..bbggyy..www...",
+              "..bbggyy..www...",
+              "wwwwwwwwwwwwwwww",
+              ".rrrrrrrrrrrrrr.",
+              "..rrrrrrrrrrrr..",
+              "...RRRRRRRRRR...",
+          },
+          {{'w', kWhite},
+           {'s', kSky},
+           {'k', kGreyDark},
+           {'b', kBlue},
+           {'g', kGreen},
+           {'y', kYellow},
+           {'r', kRed},
+           {'R', kRedDark}});
+    Outline(img, kInk);
+}
+
 void Capacity(PixelImage& img) {
     Box(img, 2, 7, 9, 7);
     // A green plus: more room.
@@ -348,9 +376,10 @@ constexpr IconRow kIcons[] = {
     {"icon/pressure", Pressure}, {"icon/cargo", Cargo},       {"icon/storage", Storage},
     {"icon/money", Money},       {"icon/mooncoin", MoonCoin}, {"icon/bomb", Bomb},
     {"icon/tank", Tank},         {"icon/drill", Drill},       {"icon/oxygen", Oxygen},
-    {"icon/engine", Engine},     {"icon/copter", Copter},     {"icon/capacity", Capacity},
-    {"icon/supply", Supply},     {"icon/map", Map},           {"icon/pause", Pause},
-    {"icon/close", Close},       {"icon/clock", Clock},       {"icon/check", Check},
+    {"icon/engine", Engine},     {"icon/copter", Copter},     {"icon/vehicle", Vehicle},
+    {"icon/capacity", Capacity}, {"icon/supply", Supply},     {"icon/map", Map},
+    {"icon/pause", Pause},       {"icon/close", Close},       {"icon/clock", Clock},
+    {"icon/check", Check},
 };
 
 }  // namespace
@@ -361,9 +390,6 @@ void PaintIcons(ImageBank& images) {
         row.paint(img);
         images.Add(row.name, std::move(img));
     }
-    // The vehicle icon is the submarine itself (vehicles are painted first).
-    const PixelImage* sub = images.Get(images.Find("sub/idle"));
-    images.Add("icon/vehicle", sub ? *sub : PixelImage(16, 16));
 }
 
 }  // namespace sd::art

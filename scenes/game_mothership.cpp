@@ -4,6 +4,8 @@
 // and the buy list with the helicopter).
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "mothership/upgrade_request_block.h"
 #include "scenes/game_scene.h"
@@ -21,6 +23,7 @@ constexpr float kSmall = 32;  // the least a phone reads comfortably
 constexpr Color kGold = Color::Hex(0xffd24a);
 constexpr Color kLevelColor = Color::Hex(0x9fe8ff);
 constexpr Color kTabOff = Color(0.55f, 0.6f, 0.7f, 1);
+constexpr Color kTabTextOff = Color(0.7f, 0.76f, 0.86f, 1);
 
 // One card of the shop grid: a buy-list word, what the card calls it, its icon, and where its
 // labels go (the upgrades' are written by the shop step every frame).
@@ -52,7 +55,79 @@ constexpr std::array<ShopCard, 12> kCards{{
 
 // The shop grid: three columns, four rows.
 constexpr float kCardW = 224, kCardH = 160, kCardPitchX = 236, kCardPitchY = 164;
+constexpr float kOrderY = 36, kOrderH = 84;  // the order button's centre below the card's
 constexpr float kGridTop = kTop + 104;
+
+// An order button that cannot buy right now ("MAX", "Can't Upgrade") keeps working, since a
+// press explains why in an alert, but looks grey so it does not read as an offer.
+class OrderLook : public Behaviour {
+  public:
+    UiButton* button = nullptr;
+    UiImage* face = nullptr;
+    UiText* label = nullptr;
+    Sprite offer, offerPressed, none;
+
+    void OnFrame() override {
+        const std::string& t = label->text();
+        bool buys = t.rfind("Upgrade", 0) == 0 || t.rfind("Buy", 0) == 0;
+        if (buys == buys_) return;
+        buys_ = buys;
+        face->sprite = buys ? offer : none;
+        button->pressedSprite = buys ? offerPressed : none;
+        label->color = buys ? Color::White() : Color::Hex(0xd8dce4);
+    }
+
+  private:
+    bool buys_ = true;
+};
+
+// A countdown's clock shows only while its countdown does.
+class ClockWithTimer : public Behaviour {
+  public:
+    GameObject* clock = nullptr;
+    UiText* timer = nullptr;
+    void OnFrame() override {
+        bool on = !timer->text().empty();
+        if (clock->activeSelf() != on) clock->SetActive(on);
+    }
+};
+
+// The buy list holds up to sixteen lines, more than its panel has room for. Past that the
+// record's text stays whole in its widget, unseen, and this shows its first lines and how many
+// more there are.
+class BuyListFit : public Behaviour {
+  public:
+    UiText* list = nullptr;  // written by the record
+    UiText* shown = nullptr;
+    int rows = 5;
+
+    void OnFrame() override {
+        const std::string& t = list->text();
+        if (t == last_) return;
+        last_ = t;
+        std::vector<std::string_view> lines;
+        for (std::size_t start = 0; start < t.size();) {
+            std::size_t end = t.find('\n', start);
+            if (end == std::string::npos) end = t.size();
+            lines.push_back(std::string_view(t).substr(start, end - start));
+            start = end + 1;
+        }
+        bool fits = int(lines.size()) <= rows;
+        list->color.a = fits ? 1.0f : 0.0f;
+        shown->gameObject().SetActive(!fits);
+        if (fits) return;
+        std::string text;
+        for (int i = 0; i < rows - 1; ++i) {
+            text.append(lines[std::size_t(i)]);
+            text += '\n';
+        }
+        text += "+ " + std::to_string(lines.size() - std::size_t(rows - 1)) + " more";
+        shown->SetText(text);
+    }
+
+  private:
+    std::string last_;
+};
 
 UiText& Label(Scene& s, GameObject& parent, std::string_view name, Vec2 center, float width,
               std::string_view text, float font = kFont, Color color = Color::White(),
@@ -106,9 +181,12 @@ void BuildDockTab(Scene& s, GameObject& tab, SubmarineVitals* v) {
     ui::Button(s, tab, "Sell", {190, y}, {300, 92}, "Sell", [v] {
         if (v) v->SendToSell();
     });
-    ui::Image(s, tab, "SellClock", {420, y}, {48, 48}, "icon/clock");
+    UiImage& sellClock = ui::Image(s, tab, "SellClock", {420, y}, {48, 48}, "icon/clock");
     UiText& sellTimer =
         Label(s, tab, "SellTimer", {530, y}, 150, "", 38, Color::White(), TextAlign::Left);
+    auto& sellWatch = tab.Add<ClockWithTimer>();
+    sellWatch.clock = &sellClock.gameObject();
+    sellWatch.timer = &sellTimer;
     y += 112;
     UiButton& rush = RushButton(s, tab, "RushSell", {360, y}, 300, [v] {
         if (v) v->RushSell();
@@ -136,32 +214,41 @@ void BuildShopTab(Scene& s, GameObject& tab, GameObject& blockers, SubmarineVita
         std::string word = c.word;
         GameObject& card =
             ui::Panel(s, tab, "Card:" + word, {cx, cy}, {kCardW, kCardH}, "ui/panel_dark", false);
-        // Rows: icon and caption, the level (or what a supply is), the order button.
-        ui::Image(s, card, "Icon:" + word, {cx - 84, cy - 54}, {44, 44}, c.icon);
-        Label(s, card, "Caption:" + word, {cx + 26, cy - 54}, 160, c.caption, kFont, Color::White(),
+        // Rows: icon and caption, the level (or what a supply is), and the order button, tall
+        // enough for its two lines of price.
+        ui::Image(s, card, "Icon:" + word, {cx - 86, cy - 58}, {40, 40}, c.icon);
+        Label(s, card, "Caption:" + word, {cx + 24, cy - 58}, 160, c.caption, kFont, Color::White(),
               TextAlign::Left);
-        UiText& second = Label(s, card, "Level:" + word, {cx, cy - 17}, kCardW - 12,
+        UiText& second = Label(s, card, "Level:" + word, {cx, cy - 24}, kCardW - 12,
                                c.note ? c.note : "", kSmall, kLevelColor);
 
         std::string price = "Buy\n$";
         if (c.cost && v) price += std::to_string(v->*c.cost);
+        const Vec2 orderAt{cx, cy + kOrderY}, orderSize{kCardW - 12, kOrderH};
         UiButton& order = ui::Button(
-            s, card, "Order:" + word, {cx, cy + 40}, {kCardW - 12, 74}, price,
+            s, card, "Order:" + word, orderAt, orderSize, price,
             [v, word] {
                 if (v) v->AddToBuylist(word);
             },
             kSmall);
         UiText* priceText = order.gameObject().Get<UiText>();
         priceText->wrap = true;
+        auto& look = order.gameObject().Add<OrderLook>();
+        look.button = &order;
+        look.face = order.gameObject().Get<UiImage>();
+        look.label = priceText;
+        look.offer = look.face->sprite;
+        look.offerPressed = order.pressedSprite;
+        look.none = order.disabledSprite;
 
         if (word != "bomb") {
             // The hatched cover keeps an ordered item from being ordered twice.
-            UiImage& cover = ui::Image(s, order.gameObject(), "Blocked:" + word, {cx, cy + 40},
-                                       {kCardW - 12, 74}, "ui/blocker");
+            UiImage& cover = ui::Image(s, order.gameObject(), "Blocked:" + word, orderAt, orderSize,
+                                       "ui/blocker");
             cover.sliced = true;
             cover.gameObject().Get<UiRect>()->blocksPointer = true;
-            Label(s, cover.gameObject(), "Ordered:" + word, {cx, cy + 40}, kCardW - 24, "Ordered",
-                  kSmall, Color::Hex(0xd8e0ec))
+            Label(s, cover.gameObject(), "Ordered:" + word, orderAt, kCardW - 24, "Ordered", kSmall,
+                  Color::Hex(0xd8e0ec))
                 .outline = true;
             cover.gameObject().SetActive(false);
             // Watched from outside the menu, so the cover is right the moment the menu opens.
@@ -184,15 +271,29 @@ void BuildShopTab(Scene& s, GameObject& tab, GameObject& blockers, SubmarineVita
     UiText& list = ui::Text(s, listPanel, "BuyList", {216, top + h / 2}, {376, h - 16}, "", kSmall,
                             Color::White(), TextAlign::Left);
     list.wrap = false;
+    list.alignTop = true;  // the first order first, under the panel's top edge
+    UiText& fitted = ui::Text(s, listPanel, "BuyListFitted", {216, top + h / 2}, {376, h - 16}, "",
+                              kSmall, Color::White(), TextAlign::Left);
+    fitted.wrap = false;
+    fitted.alignTop = true;
+    fitted.gameObject().SetActive(false);
+    auto& fit = listPanel.Add<BuyListFit>();
+    fit.list = &list;
+    fit.shown = &fitted;
+    fit.rows = int((h - 16) / (kSmall * 1.18f));
 
     // Send with the helicopter's countdown beside it, then cancel and the rush.
     float x = 558, y = top + 34;
     ui::Button(s, tab, "Send", {x - 52, y}, {192, 66}, "Send", [v] {
         if (v) v->RequestUpgrades();
     });
-    ui::Image(s, tab, "HelicopterClock", {x + 70, y}, {36, 36}, "icon/clock");
+    UiImage& copterClock =
+        ui::Image(s, tab, "HelicopterClock", {x + 70, y}, {36, 36}, "icon/clock");
     UiText& timer = Label(s, tab, "UpgradeTimer", {x + 122, y}, 64, "", kSmall, Color::White(),
                           TextAlign::Left);
+    auto& copterWatch = tab.Add<ClockWithTimer>();
+    copterWatch.clock = &copterClock.gameObject();
+    copterWatch.timer = &timer;
     y += 74;
     ui::Button(s, tab, "Cancel", {x, y}, {296, 66}, "Cancel", [v] {
         if (v) v->CancelUpgrades();
@@ -228,25 +329,37 @@ void BuildMothershipMenu(Scene& s, GameSceneParts& parts) {
     shop.Add<UiRect>().size = {kCanvasW, kCanvasH};
     shop.SetPosition({kCanvasW / 2, kCanvasH / 2, 0});
 
-    // Tabs and the close button along the top of the panel.
+    // Tabs and the close button along the top of the panel. The open tab is lit, with a gold
+    // bar under it; the other is dimmed.
     float y = kTop + 52;
     UiButton& tabDock = ui::Button(s, panel, "TabDock", {128, y}, {220, 84}, "Dock", {});
     UiButton& tabShop = ui::Button(s, panel, "TabShop", {358, y}, {220, 84}, "Shop", {});
+    GameObject& marker =
+        ui::Image(s, panel, "OpenTabMark", {128, y + 46}, {180, 8}, "ui/white", kGold).gameObject();
     UiImage* dockLook = tabDock.gameObject().Get<UiImage>();
     UiImage* shopLook = tabShop.gameObject().Get<UiImage>();
+    UiText* dockText = tabDock.gameObject().Get<UiText>();
+    UiText* shopText = tabShop.gameObject().Get<UiText>();
     GameObject* dockTab = &dock;
     GameObject* shopTab = &shop;
-    auto show = [dockTab, shopTab, dockLook, shopLook](bool docking) {
+    GameObject* mark = &marker;
+    auto show = [=](bool docking) {
         dockTab->SetActive(docking);
         shopTab->SetActive(!docking);
         dockLook->color = docking ? Color::White() : kTabOff;
         shopLook->color = docking ? kTabOff : Color::White();
+        dockText->color = docking ? Color::White() : kTabTextOff;
+        shopText->color = docking ? kTabTextOff : Color::White();
+        mark->SetPosition({docking ? 128.0f : 358.0f, y + 46, 0});
     };
     tabDock.onClick = [show] { show(true); };
     tabShop.onClick = [show] { show(false); };
-    ui::Button(s, panel, "CloseMenu", {592, y}, {220, 84}, "Close", [v] {
+    // Close stands apart from the tabs: its own icon, set off to the right.
+    UiButton& close = ui::Button(s, panel, "CloseMenu", {606, y}, {192, 84}, "", [v] {
         if (v) v->CloseMenu();
     });
+    ui::Image(s, close.gameObject(), "CloseIcon", {546, y}, {40, 40}, "icon/close");
+    Label(s, close.gameObject(), "CloseLabel", {630, y}, 120, "Close", kFont).bold = true;
 
     GameObject& blockers = s.Create("OrderBlockers");
     BuildDockTab(s, dock, v);
