@@ -17,12 +17,27 @@ namespace {
 constexpr const char* kSpotFlags[6] = {"FoundMap",      "FoundMoon", "FoundStar",
                                        "FoundTriangle", "FoundBow",  "FoundBox"};
 
-// The chart is shown at 600 x 800 canvas pixels from its 180 x 240 picture, centred at
-// (360, 600): a drawn spot (x, y) lands at (60 + x * 10/3, 200 + y * 10/3).
+// The chart's 180 x 240 picture is shown at three times, 540 x 720 canvas pixels (a whole
+// multiple keeps its pixels even), from (90, 170): a drawn spot (x, y) lands at
+// (90 + 3x, 170 + 3y).
+constexpr float kChartScale = 3, kChartLeft = 90, kChartTop = 170;
+constexpr Vec2 kChartSize{180 * kChartScale, 240 * kChartScale};
+
 Vec2 SpotOnCanvas(int level) {
     const art::MapSpot& p = art::kWorldMapSpots[level - 1];
-    return {60 + float(p.x) * 10 / 3, 200 + float(p.y) * 10 / 3};
+    return {kChartLeft + float(p.x) * kChartScale, kChartTop + float(p.y) * kChartScale};
 }
+
+// The map button's picture greys with the button while the map is not found yet.
+class IconFollowsButton : public Behaviour {
+  public:
+    UiButton* button = nullptr;
+    UiImage* icon = nullptr;
+    void OnFrame() override {
+        if (button && icon)
+            icon->color = button->interactable ? Color::White() : Color(0.5f, 0.5f, 0.5f, 0.7f);
+    }
+};
 
 }  // namespace
 
@@ -43,8 +58,12 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
 
     UiButton& mapButton =
         ui::Button(s, corner, "WorldMap", {655, 1020}, {110, 96}, "", [&map] { map.Open(); });
-    ui::Image(s, mapButton.gameObject(), "WorldMapIcon", {655, 1020}, {64, 64}, "icon/map");
+    UiImage& mapIcon =
+        ui::Image(s, mapButton.gameObject(), "WorldMapIcon", {655, 1020}, {64, 64}, "icon/map");
     mapButton.interactable = false;  // the record makes it usable once the map is found
+    auto& iconLook = corner.Add<IconFollowsButton>();
+    iconLook.button = &mapButton;
+    iconLook.icon = &mapIcon;
     if (parts.vitals) parts.vitals->worldMapButton = &mapButton;
     UiButton& pauseButton =
         ui::Button(s, corner, "Pause", {655, 1130}, {110, 96}, "", [&pause] { pause.Pause(); });
@@ -53,8 +72,11 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
     // World map.
     GameObject& mapPanel = ui::Panel(s, mapRoot, "WorldMap", {360, 620}, {680, 1120});
     map.panel = &mapPanel;
-    ui::Text(s, mapPanel, "WorldMapTitle", {360, 120}, {600, 60}, "World Map", 44);
-    ui::Image(s, mapPanel, "Chart", {360, 600}, {600, 800}, "ui/worldmap");
+    ui::Text(s, mapPanel, "WorldMapTitle", {360, 116}, {600, 60}, "World Map", 44,
+             Color::Hex(0xffd24a))
+        .bold = true;
+    ui::Image(s, mapPanel, "Chart", {kCanvasW / 2, kChartTop + kChartSize.y / 2}, kChartSize,
+              "ui/worldmap");
     for (int i = 0; i < 6; ++i) {
         int level = i + 1;
         Vec2 at = SpotOnCanvas(level);
@@ -69,22 +91,24 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
         check.gameObject().Add<VisibleWhenPlayerPref>().playerPref = flag;
     }
     UiButton& ending = ui::Button(
-        s, mapPanel, "Ending", {360, 1020}, {420, 90}, "Open the Box",
+        s, mapPanel, "Ending", {360, 965}, {420, 90}, "Open the Box",
         [&loader] { loader.LoadScene("StoryEnd"); }, 40);
     map.endingButton = &ending;
     ending.gameObject().SetActive(false);
-    ui::Button(s, mapPanel, "CloseMap", {360, 1120}, {300, 80}, "Close", [&map] { map.Close(); });
+    ui::Button(s, mapPanel, "CloseMap", {360, 1095}, {300, 84}, "Close", [&map] { map.Close(); });
     mapPanel.SetActive(false);
 
-    // Pause.
-    GameObject& pausePanel = ui::Panel(s, pauseRoot, "PausePanel", {360, 640}, {560, 520});
+    // Pause, in the play view above the controls.
+    GameObject& pausePanel = ui::Panel(s, pauseRoot, "PausePanel", {360, 560}, {560, 480});
     pause.panel = &pausePanel;
-    ui::Text(s, pausePanel, "PausedTitle", {360, 470}, {480, 70}, "Paused", 52);
+    ui::Text(s, pausePanel, "PausedTitle", {360, 400}, {480, 70}, "Paused", 52,
+             Color::Hex(0xffd24a))
+        .bold = true;
     ui::Button(
-        s, pausePanel, "Resume", {360, 610}, {400, 100}, "Resume", [&pause] { pause.Resume(); },
+        s, pausePanel, "Resume", {360, 530}, {400, 100}, "Resume", [&pause] { pause.Resume(); },
         44);
     ui::Button(
-        s, pausePanel, "MainMenu", {360, 750}, {400, 100}, "Main Menu",
+        s, pausePanel, "MainMenu", {360, 670}, {400, 100}, "Main Menu",
         [&pause] { pause.ToMainMenu(); }, 44);
     pausePanel.SetActive(false);
 }
