@@ -31,10 +31,16 @@ void BuildMainMenuScene(Scene& s) {
         s, root, "DeleteProgress", {360, 1170}, {360, 80}, "Reset Progress",
         [&menu] { menu.AskDeleteProgress(); }, 32);
 
-    // One accidental tap must not wipe every save: ask first.
+    // One accidental tap must not wipe every save: ask first, over a dimmed menu that takes no
+    // taps while the question stands.
     GameObject& confirmRoot = ui::Root(s, "ConfirmLayer", 50);
-    GameObject& confirm = ui::Panel(s, confirmRoot, "ConfirmPanel", {360, 640}, {640, 520});
-    ui::Text(s, confirm, "ConfirmTitle", {360, 470}, {560, 70}, "Reset Progress?", 48);
+    UiImage& scrim = ui::Image(s, confirmRoot, "ConfirmScrim", {kCanvasW / 2, kCanvasH / 2},
+                               {kCanvasW, kCanvasH}, "ui/white", Color(0, 0, 0, 0.6f));
+    scrim.gameObject().Get<UiRect>()->blocksPointer = true;
+    GameObject& confirm = ui::Panel(s, scrim.gameObject(), "ConfirmPanel", {360, 640}, {640, 520});
+    ui::Text(s, confirm, "ConfirmTitle", {360, 470}, {560, 70}, "Reset Progress?", 48,
+             Color::Hex(0xffd24a))
+        .bold = true;
     ui::Text(s, confirm, "ConfirmMessage", {360, 580}, {560, 140},
              "Both saves, the best time and the Moon Coins will be deleted.", 34);
     ui::Button(
@@ -43,8 +49,8 @@ void BuildMainMenuScene(Scene& s) {
     ui::Button(
         s, confirm, "CancelDelete", {500, 760}, {240, 100}, "Cancel",
         [&menu] { menu.CancelDeleteProgress(); }, 40);
-    confirm.SetActive(false);
-    menu.confirmPanel = &confirm;
+    scrim.gameObject().SetActive(false);
+    menu.confirmPanel = &scrim.gameObject();
 }
 
 }  // namespace sd
