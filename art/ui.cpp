@@ -171,11 +171,12 @@ void PaintBlocker(PixelImage& img) {
 
 void PaintUi(ImageBank& images) {
     PixelImage panel(16, 16);
-    // Opaque: an alert or a menu over the mothership's rows must not show them through.
+    // Opaque: an alert over the mothership's rows or a line over a busy picture must not show
+    // them through (the HUD sets its own see-through tint).
     PaintPanel(panel, Hex(0x9cc0e4), Hex(0x1c2a42), Hex(0x34507a));
     images.Add("ui/panel", std::move(panel));
     PixelImage dark(16, 16);
-    PaintPanel(dark, Hex(0x44587a), Hex(0x0c121c, 240), Hex(0x1a2436, 240));
+    PaintPanel(dark, Hex(0x44587a), Hex(0x0c121c), Hex(0x1a2436));
     images.Add("ui/panel_dark", std::move(dark));
     PixelImage warning(16, 16);
     PaintPanel(warning, Hex(0xff9a7a), Hex(0x7a1a14, 235), Hex(0xa8342a, 235));

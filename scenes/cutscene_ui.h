@@ -16,6 +16,7 @@ struct CutsceneLayout {
     float stageWidth = 20480;  // sets how far one X unit reaches, see BuildCutsceneUi
     float dialogY = 1060;      // centre of the dialog box
     float dialogHeight = 320;
+    float dialogWidth = 680;
     const char* firstBackground = nullptr;  // none: the scene beneath shows through
 };
 

@@ -11,12 +11,15 @@
 namespace sd {
 
 void BuildGameStory(Scene& scene, GameSceneParts& parts) {
-    // No background: the sea shows through. The box sits in the play view between the HUD
-    // (top 212 px) and the on-screen controls (from y 860), the find's picture above it.
+    // No background: the sea shows through. The game is paused while a line is read, so the
+    // box sits low over the on-screen controls (as in the story scenes), keeping taps off
+    // them; the find's picture stands in the play view between the warning strip and the box,
+    // where the treasure was.
     CutsceneLayout layout;
-    layout.stageY = 380;
-    layout.dialogY = 720;
-    layout.dialogHeight = 270;
+    layout.stageY = 580;
+    layout.dialogY = 1066;  // from the top of the controls (860) to the bottom edge
+    layout.dialogHeight = 412;
+    layout.dialogWidth = 716;  // and across their whole width
     CutsceneUi ui = BuildCutsceneUi(scene, layout);
 
     GameObject& o = scene.Create("Commander");

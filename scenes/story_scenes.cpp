@@ -97,7 +97,7 @@ CutsceneUi BuildCutsceneUi(Scene& s, const CutsceneLayout& layout) {
 
     // The dialog box: the line in a wide panel, the speaker's name in a tab over its left
     // corner. The panel keeps taps off any button it covers.
-    const float w = kCanvasW - 40, h = layout.dialogHeight;
+    const float w = layout.dialogWidth, h = layout.dialogHeight;
     const float top = layout.dialogY - h / 2, left = kCanvasW / 2 - w / 2;
     GameObject& panel =
         ui::Panel(s, root, "DialogPanel", {kCanvasW / 2, layout.dialogY}, {w, h}, "ui/panel_dark");
