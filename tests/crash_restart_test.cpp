@@ -309,9 +309,10 @@ TEST_F(CrashRestart, KilledDuringSavesEachSlotIsOneWholeSave) {
 TEST_F(CrashRestart, AutoplayKilledAtRandomPlaysOnFromTheStore) {
     Random rng(77);
     int killed = 0;
+    bool beaten = false;  // then the time attack, which starts afresh after every run
     for (int round = 0; round < kAutoplayRounds && !HasFailure(); ++round) {
         const std::string when = "after autoplay kill " + std::to_string(round + 1);
-        Child c = Spawn(bin_, AutoplayArgs(round, "story"), err_);
+        Child c = Spawn(bin_, AutoplayArgs(round, beaten ? "time" : "story"), err_);
         ASSERT_GT(c.pid, 0) << "could not start " << bin_;
         std::this_thread::sleep_for(std::chrono::microseconds(rng.Range(30000, 600000)));
         kill(c.pid, SIGKILL);
@@ -326,6 +327,7 @@ TEST_F(CrashRestart, AutoplayKilledAtRandomPlaysOnFromTheStore) {
         ASSERT_TRUE(p);
         ExpectWholeSlot(*p, "", when);
         ExpectWholeSlot(*p, "TIME", when);
+        beaten = p->GetInt("BeatGame") == 1;
     }
     EXPECT_GE(killed, kAutoplayRounds * 2 / 3) << "most runs must be cut short by the kill";
 
