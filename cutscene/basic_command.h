@@ -45,6 +45,7 @@ class TextComand : public BasicCommand {
     std::string dialog;
     std::string header;  // "" for the narrator
     DialogController* controller;
+    bool titleCard = false;  // shown large in the middle of the screen instead of in the box
     void Execute() override;
 };
 

@@ -13,6 +13,8 @@ void DialogController::Say(std::string_view headerText, std::string_view dialogT
 
 Routine DialogController::SayRoutine(std::string headerText, std::string dialogText,
                                      TextComand* cmd) {
+    const bool card = cmd && cmd->titleCard && titleCard && titleText;
+    ShowCard(card);
     if (characters) characters->HighlightName(headerText);
     if (!headerText.empty()) {
         if (headerBox) headerBox->SetActive(true);
@@ -23,6 +25,7 @@ Routine DialogController::SayRoutine(std::string headerText, std::string dialogT
     // One more character each frame, counted in frames so it runs at time scale 0 too.
     for (std::size_t i = 0; i <= dialogText.size(); ++i) {
         if (dialog) dialog->SetText(std::string_view(dialogText).substr(0, i));
+        if (card) titleText->SetText(std::string_view(dialogText).substr(0, i));
         // Every other letter ticks: at one letter a frame, every one would buzz.
         if (typeSound && i % 2 == 1 && dialogText[i - 1] != ' ') typeSound->Play();
         co_await EndOfFrame{};
@@ -39,6 +42,13 @@ void DialogController::CloseDialog() {
     isDialogOpen = false;
     if (characters) characters->UnHighlightAll();
     if (dialogPanel) dialogPanel->SetActive(false);
+    if (titleCard) titleCard->SetActive(false);
+}
+
+void DialogController::ShowCard(bool card) {
+    if (titleCard && titleCard->activeSelf() != card) titleCard->SetActive(card);
+    bool box = isDialogOpen && !card;
+    if (dialogPanel && dialogPanel->activeSelf() != box) dialogPanel->SetActive(box);
 }
 
 }  // namespace sd

@@ -24,6 +24,10 @@ class DialogController : public Behaviour {
     bool isDialogOpen = false;
     CharactersController* characters = nullptr;
     AudioSource* typeSound = nullptr;  // a soft tick as letters appear; none: silent
+    // A title card line is typed here, large and alone, with the box put away; the line is
+    // typed into `dialog` as well, so it reads the same to whoever asks. None: in the box.
+    GameObject* titleCard = nullptr;
+    UiText* titleText = nullptr;
 
     void OnCreate() override { CloseDialog(); }
 
@@ -34,6 +38,9 @@ class DialogController : public Behaviour {
     Routine SayRoutine(std::string headerText, std::string dialogText, TextComand* cmd);
     void OpenDialog();
     void CloseDialog();
+
+  private:
+    void ShowCard(bool card);  // the card or the box, while the dialog is open
 };
 
 }  // namespace sd

@@ -26,6 +26,7 @@ struct CutsceneUi {
     CharactersController* stage = nullptr;
     BackgroundController* background = nullptr;  // only with a first background
     TapPrompt* linePrompt = nullptr;             // its commander is set with the commander's
+    TapPrompt* cardPrompt = nullptr;             // the same, under a title card
 };
 
 CutsceneUi BuildCutsceneUi(Scene& scene, const CutsceneLayout& layout);

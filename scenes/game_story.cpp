@@ -32,6 +32,7 @@ void BuildGameStory(Scene& scene, GameSceneParts& parts) {
     commander.scene = &sceneControl;
     commander.game = &game;
     ui.linePrompt->commander = &commander;
+    ui.cardPrompt->commander = &commander;
     parts.commander = &commander;
 }
 

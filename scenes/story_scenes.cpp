@@ -38,6 +38,8 @@ constexpr PictureTemplate kPictures[] = {
 
 constexpr const char* kBackgrounds[] = {"Newspaper", "Book", "Paper2", "Night"};
 
+constexpr float kTitleCardY = 600;  // the middle of the band
+
 GameObject& MakePicture(Scene& s, const PictureTemplate& p) {
     GameObject& o = s.Create(p.name);
     o.localPosition = {0, p.y, 0};
@@ -67,6 +69,7 @@ Commander& MakeCommander(Scene& s, const CutsceneUi& ui) {
     c.scene = &sceneControl;
     c.game = &game;
     if (ui.linePrompt) ui.linePrompt->commander = &c;
+    if (ui.cardPrompt) ui.cardPrompt->commander = &c;
     return c;
 }
 
@@ -119,7 +122,25 @@ CutsceneUi BuildCutsceneUi(Scene& s, const CutsceneLayout& layout) {
     ui.linePrompt = &root.Add<TapPrompt>();
     ui.linePrompt->prompt = &mark;
 
+    // The title card: a line alone in large letters on a dark band across the middle.
+    UiImage& band = ui::Image(s, root, "TitleCard", {kCanvasW / 2, kTitleCardY}, {kCanvasW, 300},
+                              "ui/white", Color(0.03f, 0.05f, 0.09f, 0.82f));
+    UiText& cardText =
+        ui::Text(s, band.gameObject(), "TitleCardText", {kCanvasW / 2, kTitleCardY - 16},
+                 {kCanvasW - 40, 160}, "", 96, Color::Hex(0xffd24a));
+    cardText.bold = true;
+    cardText.outline = true;
+    cardText.wrap = false;
+    GameObject& cardMark =
+        ui::Image(s, band.gameObject(), "TitleCardMark", {kCanvasW / 2, kTitleCardY + 100},
+                  {40, 40}, "ui/arrow_down", Color::Hex(0xffe08a))
+            .gameObject();
+    ui.cardPrompt = &root.Add<TapPrompt>();
+    ui.cardPrompt->prompt = &cardMark;
+
     auto& dialog = root.Add<DialogController>();
+    dialog.titleCard = &band.gameObject();
+    dialog.titleText = &cardText;
     dialog.dialogPanel = &panel;
     dialog.headerBox = &nameBox;
     dialog.header = &name;

@@ -9,6 +9,9 @@ void AppendScript(BasicCommanderController& c, const ScriptRow* rows, std::size_
             case ScriptRow::Text:
                 c.Append<TextComand>(c.dialog, r.line, r.name);
                 break;
+            case ScriptRow::Title:
+                c.Append<TextComand>(c.dialog, r.line, "").titleCard = true;
+                break;
             case ScriptRow::Close:
                 c.Append<CloseDialogComand>(c.dialog);
                 break;

@@ -8,7 +8,7 @@
 namespace sd {
 
 struct ScriptRow {
-    enum Kind { Text, Close, Background, Make, Move, Remove, Load, Pause, Start };
+    enum Kind { Text, Title, Close, Background, Make, Move, Remove, Load, Pause, Start };
     Kind kind;
     const char* name;   // Text: the speaker ("" narrates); Make/Move/Remove/Background/Load: what
     const char* line;   // Text only
@@ -24,6 +24,10 @@ constexpr ScriptRow Say(const char* who, const char* line) {
 }
 constexpr ScriptRow Narrate(const char* line) {
     return {ScriptRow::Text, "", line, 0};
+}
+// A narrated line set as a title card.
+constexpr ScriptRow Title(const char* line) {
+    return {ScriptRow::Title, "", line, 0};
 }
 constexpr ScriptRow Make(const char* picture, float x, bool flip = false) {
     return {ScriptRow::Make, picture, "", x, flip};

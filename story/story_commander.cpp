@@ -93,8 +93,8 @@ constexpr ScriptRow kEnding[] = {
     Narrate("Later, Dace sold the treasure to a special organisation for an enormous sum."),
     Narrate("He became famous all around the world, and very, very rich."),
     Narrate("..."),
-    Narrate("SEADIG"),
-    Narrate("THE END"),
+    Title("SEADIG"),
+    Title("THE END"),
     Make("Loading", 0),
     LoadScene("MainMenu"),
 };

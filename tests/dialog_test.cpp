@@ -58,6 +58,41 @@ TEST(DialogBox, TypesOneCharacterPerFrame) {
     }
 }
 
+// A title card line ("THE END") is shown alone in large letters with the box put away, and is
+// still the dialog's text; the next line brings the box back, and closing hides both.
+TEST(DialogBox, TitleCardTakesTheScreenAndGivesTheBoxBack) {
+    CutsceneGame g;
+    g.Start([](ScriptedCommander& c) {
+        c.Append<TextComand>(c.dialog, "Hi.", "Dace");
+        c.Append<TextComand>(c.dialog, "THE END", "").titleCard = true;
+        c.Append<TextComand>(c.dialog, "Back.", "Dace");
+        c.Append<CloseDialogComand>(c.dialog);
+    });
+    DialogController& d = *g.ui.dialog;
+    ASSERT_NE(d.titleCard, nullptr);
+    for (int i = 0; i < 5; ++i)
+        g.Frame();
+    EXPECT_FALSE(d.titleCard->activeSelf());
+    g.Tap();
+    for (int i = 0; i < 10; ++i)
+        g.Frame();
+    EXPECT_TRUE(d.titleCard->activeSelf());
+    EXPECT_FALSE(d.dialogPanel->activeSelf());
+    EXPECT_TRUE(d.isDialogOpen);
+    EXPECT_EQ(d.titleText->text(), "THE END");
+    EXPECT_EQ(d.dialog->text(), "THE END");
+    g.Tap();
+    EXPECT_FALSE(d.titleCard->activeSelf());
+    EXPECT_TRUE(d.dialogPanel->activeSelf());
+    for (int i = 0; i < 8; ++i)
+        g.Frame();
+    g.Tap();
+    g.Frame();
+    EXPECT_FALSE(d.isDialogOpen);
+    EXPECT_FALSE(d.titleCard->activeSelf());
+    EXPECT_FALSE(d.dialogPanel->activeSelf());
+}
+
 TEST(DialogBox, NarratorLinesHideTheNameBoxAndKeepTheOldName) {
     CutsceneGame g;
     g.Start([](ScriptedCommander& c) {
