@@ -161,9 +161,14 @@ void BuildStoryStartScene(Scene& scene) {
     StoryCommander& commander = MakeCommander<StoryCommander>(scene, ui);
     // The opening waits for a touch; say so where the dialog box will open.
     UiText& hint = ui::Text(scene, *ui.root, "TapToBegin", {kCanvasW / 2, layout.dialogY},
-                            {600, 64}, "Tap to begin", 44, Color::White());
+                            {420, 92}, "Tap to begin", 44, Color::White());
     hint.outline = true;
     hint.bold = true;
+    // On a dark pill of its own: the newspaper's columns are busy behind it.
+    auto& pill = hint.gameObject().Add<UiImage>();
+    pill.sprite = Sprite{scene.engine().images.Find("ui/panel_dark")};
+    pill.sliced = true;
+    pill.color.a = 0.9f;
     auto& prompt = ui.root->Add<TapPrompt>();
     prompt.commander = &commander;
     prompt.prompt = &hint.gameObject();
