@@ -2,6 +2,9 @@
 // sound starts over, and its close control hides it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/widgets.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/vitals_scene.h"
@@ -73,6 +76,62 @@ TEST_F(AlertTest, TallBoxKeepsItsTextsAndCloseControlInside) {
         EXPECT_GE(a->messageText->fontSize, 32);
         EXPECT_TRUE(a->messageText->wrap);
     }
+}
+
+// A sale report lists every ore sold, dozens of lines late in the game: the box must give them
+// room on the screen, in one column while they fit and in two past that, and a long title must
+// fit its line.
+TEST_F(AlertTest, LongReportsAndTitlesFitOnTheScreen) {
+    for (int ores : {3, 10, 25, 50}) {
+        std::string report = "Total: 12345\n\n";
+        for (int i = 0; i < ores; ++i)
+            report += i % 2 ? "Titanium - $20000\n" : "Iron - $100\n";
+        const int lines = ores + 2;
+        a->MakeAlert("Transport Helicopter Arrived", report, 2);
+        g.engine.Frame(1.0f / 60);
+        g.engine.Frame(1.0f / 60);
+        SCOPED_TRACE(std::to_string(ores) + " ores");
+        Rect panel = a->alertDialog->ScreenRect();
+        EXPECT_GE(panel.y, 0);
+        EXPECT_LE(panel.y + panel.h, kCanvasH);
+        EXPECT_GE(panel.x, 0);
+        EXPECT_LE(panel.x + panel.w, kCanvasW);
+        UiText* title = a->titleText;
+        EXPECT_GE(title->fontSize, 32);
+        EXPECT_LE(0.55f * title->fontSize * float(title->text().size()),
+                  title->gameObject().Get<UiRect>()->size.x);
+
+        std::vector<UiText*> shown;
+        if (a->messageText->color.a > 0) {
+            shown.push_back(a->messageText);
+        } else {
+            for (const char* name : {"AlertColumnLeft", "AlertColumnRight"}) {
+                GameObject* o = g.scene().FindByName(name);
+                ASSERT_NE(o, nullptr);
+                EXPECT_TRUE(o->ActiveInHierarchy());
+                shown.push_back(o->Get<UiText>());
+            }
+        }
+        const int rows = (lines + int(shown.size()) - 1) / int(shown.size());
+        for (UiText* t : shown) {
+            Rect r = t->gameObject().Get<UiRect>()->ScreenRect();
+            EXPECT_GE(t->fontSize, 32);
+            EXPECT_GE(r.h, float(rows) * t->fontSize * 1.15f) << t->gameObject().name;
+            EXPECT_GE(r.y, panel.y);
+            EXPECT_LE(r.y + r.h, panel.y + panel.h);
+            EXPECT_GE(r.x, panel.x);
+            EXPECT_LE(r.x + r.w, panel.x + panel.w);
+        }
+        if (ores <= 25) {
+            EXPECT_EQ(shown.size(), 1u);
+        }
+        EXPECT_EQ(a->messageText->text(), report) << "the record's message stays whole";
+    }
+    // A short alert afterwards is laid out as before.
+    a->MakeAlert("Transfer", "Cargo moved.", 1);
+    g.engine.Frame(1.0f / 60);
+    EXPECT_EQ(Height(), a->oriSize);
+    EXPECT_GT(a->messageText->color.a, 0);
 }
 
 TEST_F(AlertTest, CloseControlHidesTheBox) {
