@@ -31,7 +31,7 @@ struct ButtonLook {
 // face sinks: darker, the lit rows move down and the lip shrinks to one row.
 void PaintButton(PixelImage& img, const ButtonLook& lk, bool pressed) {
     RoundRect(img, 0, 0, 16, 16, kCorner, lk.border);
-    const Col face = pressed ? Scale(lk.face, 205) : lk.face;
+    const Col face = pressed ? Scale(lk.face, 160) : lk.face;  // clearly down under a finger
     RoundRect(img, 1, 1, 14, 14, kCorner - 1, face);
     if (!pressed) {
         for (int x = 3; x < 13; ++x)
