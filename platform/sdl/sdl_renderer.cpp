@@ -40,11 +40,24 @@ struct Hasher {
         W(u);
     }
     void I(std::int64_t v) { W(std::uint64_t(v)); }
+    // A value as the screen will show it: rounded to `steps` per unit, so motion or a drain
+    // smaller than a pixel (or a colour step) does not count as a new picture.
+    void Q(float v, float steps) {
+        double x = double(v) * double(steps);
+        if (!(x == x)) x = 0;
+        I(std::int64_t(std::clamp(x, -9.0e15, 9.0e15) + (x < 0 ? -0.5 : 0.5)));
+    }
     void C(const Color& c) {
-        F(c.r);
-        F(c.g);
-        F(c.b);
-        F(c.a);
+        Q(c.r, 255);
+        Q(c.g, 255);
+        Q(c.b, 255);
+        Q(c.a, 255);
+    }
+    void QR(const Rect& r, float steps) {
+        Q(r.x, steps);
+        Q(r.y, steps);
+        Q(r.w, steps);
+        Q(r.h, steps);
     }
     void R(const Rect& r) {
         F(r.x);
@@ -120,42 +133,44 @@ std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
 
 std::uint64_t HashDrawList(const DrawList& list) {
     Hasher h;
+    // World positions count in canvas pixels, the smallest step the screen can show.
+    const float ppu = list.orthoSize > 0 ? kCanvasH / (2 * list.orthoSize) : 1.0f;
     h.I(list.hasCamera);
-    h.F(list.cameraPos.x);
-    h.F(list.cameraPos.y);
+    h.Q(list.cameraPos.x, ppu);
+    h.Q(list.cameraPos.y, ppu);
     h.F(list.orthoSize);
     h.C(list.clear);
     h.I(std::int64_t(list.terrainVersion));
     for (const DrawSprite& s : list.sprites) {
         h.S(s.sprite);
-        h.R(s.world);
+        h.QR(s.world, ppu);
         h.C(s.color);
         h.I(s.flipX * 1000003 + s.layer * 7919 + s.order);
     }
     for (const DrawWorldText& t : list.texts) {
         if (t.text) h.Str(*t.text);
-        h.F(t.center.x);
-        h.F(t.center.y);
-        h.F(t.size);
+        h.Q(t.center.x, ppu);
+        h.Q(t.center.y, ppu);
+        h.Q(t.size, ppu);
         h.C(t.color);
         h.I(t.layer * 7919 + t.order);
     }
-    h.F(list.lights.ambient);
+    h.Q(list.lights.ambient, 255);
     for (const DrawLights::Lamp& l : list.lights.lamps) {
-        h.F(l.pos.x);
-        h.F(l.pos.y);
-        h.F(l.range);
-        h.F(l.intensity);
+        h.Q(l.pos.x, ppu);
+        h.Q(l.pos.y, ppu);
+        h.Q(l.range, ppu);
+        h.Q(l.intensity, 255);
     }
     for (const DrawUi& d : list.ui) {
         h.I(d.kind * 8 + d.flipX * 4 + d.pressed * 2 + d.disabled);
-        h.R(d.rect);
+        h.QR(d.rect, 1);
         if (d.image) {
             const UiImage& i = *d.image;
             h.S(i.sprite);
             h.C(i.color);
             h.I(int(i.fill) * 2 + i.sliced);
-            h.F(i.fillAmount);
+            h.Q(i.fillAmount, std::max(d.rect.w, d.rect.h));  // a pixel of the fill
             h.I(i.sliceBorder);
             h.F(i.pixelScale);
         }
@@ -168,7 +183,7 @@ std::uint64_t HashDrawList(const DrawList& list) {
         }
         if (d.slider) {
             const UiSlider& s = *d.slider;
-            h.F(s.value());
+            h.Q(s.value(), d.rect.w);  // a pixel of the bar
             h.C(s.back);
             h.C(s.fillColor);
             h.S(s.backSprite);
