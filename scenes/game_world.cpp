@@ -39,7 +39,7 @@ constexpr int kOrderBlock = 2;
 // World sprites on the default layer.
 constexpr int kOrderMothership = 3;
 constexpr int kOrderSubmarine = 5;
-constexpr int kOrderBomb = 6;
+constexpr int kOrderBomb = 4;  // behind the submarine that drops it, seen once it moves off
 
 // Decorations a kind of block may carry, and their chances: modest, so the floor reads as
 // texture rather than clutter.
