@@ -5,8 +5,22 @@ int main(int argc, char** argv) {
     (void)argc;
     (void)argv;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
-    SDL_Window* w = SDL_CreateWindow("Seadig", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 405,
-                                     720, SDL_WINDOW_RESIZABLE);
+    /* The same window as the game's: portrait, as tall as most of the desktop allows. */
+    int ww = 405, wh = 720;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        int fitH = usable.h * 9 / 10, fitW = fitH * 9 / 16;
+        if (fitW > usable.w * 9 / 10) {
+            fitW = usable.w * 9 / 10;
+            fitH = fitW * 16 / 9;
+        }
+        if (fitH > 0 && fitW > 0) {
+            ww = fitW;
+            wh = fitH;
+        }
+    }
+    SDL_Window* w = SDL_CreateWindow("Seadig", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
+                                     wh, SDL_WINDOW_RESIZABLE);
     if (!w) return 2;
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
     if (!r) return 2;

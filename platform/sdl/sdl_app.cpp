@@ -228,6 +228,19 @@ bool SdlApp::OpenWindow(std::string& err, RendererChoice choice, int w, int h) {
         }
         impl_->video = true;
     }
+    // A portrait window as tall as most of the desktop allows, so text reads at its size.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        int fitH = usable.h * 9 / 10, fitW = fitH * 9 / 16;
+        if (fitW > usable.w * 9 / 10) {
+            fitW = usable.w * 9 / 10;
+            fitH = fitW * 16 / 9;
+        }
+        if (fitH > 0 && fitW > 0) {
+            w = fitW;
+            h = fitH;
+        }
+    }
     impl_->window = SDL_CreateWindow("Seadig", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                      SDL_WINDOW_RESIZABLE);
     if (!impl_->window) {
