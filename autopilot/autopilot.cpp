@@ -57,25 +57,6 @@ constexpr Key KeyOf(Dir d) {
     }
 }
 
-bool Inside(Rect r, Vec2 p) {
-    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h;
-}
-
-// The topmost button under a point, as the pointer finds it: a blocking panel drawn over the
-// button takes the press instead.
-UiButton* ButtonAt(Scene& scene, Vec2 p) {
-    UiButton* hit = nullptr;
-    ForEachUiObject(scene, [&](GameObject& o) {
-        auto* r = o.Get<UiRect>();
-        if (!r || !Inside(r->ScreenRect(), p)) return;
-        if (auto* b = o.Get<UiButton>())
-            hit = b;
-        else if (r->blocksPointer)
-            hit = nullptr;
-    });
-    return hit;
-}
-
 bool IsSupply(const std::string& word) {
     return word == "bomb" || word == "tank" || word == "supply";
 }
@@ -119,12 +100,7 @@ void Autopilot::Finish(Outcome o, std::string reason) {
 bool Autopilot::Shown(const char* name) {
     Scene* scene = engine_.activeScene();
     UiButton* b = scene ? FindButton(*scene, name) : nullptr;
-    if (!b || !b->Usable()) return false;
-    if (auto* r = b->gameObject().Get<UiRect>()) {
-        Rect rc = r->ScreenRect();
-        if (ButtonAt(*scene, {rc.x + rc.w / 2, rc.y + rc.h / 2}) != b) return false;
-    }
-    return true;
+    return b && Reachable(*scene, *b);
 }
 
 // Presses and releases a button a player could press now, as the pointer would.
@@ -140,21 +116,7 @@ bool Autopilot::Click(const char* name) {
 // A spot no shown button covers: the middle of the screen if it is free.
 Vec2 Autopilot::FreeSpot() {
     Scene* scene = engine_.activeScene();
-    Vec2 centre{kCanvasW / 2, kCanvasH / 2};
-    if (!scene) return centre;
-    for (int dy = 0; dy <= 8; ++dy) {
-        for (int sy : {1, -1}) {
-            if (dy == 0 && sy < 0) continue;
-            for (int dx = 0; dx <= 6; ++dx) {
-                for (int sx : {1, -1}) {
-                    if (dx == 0 && sx < 0) continue;
-                    Vec2 p{centre.x + float(sx * dx) * 55.0f, centre.y + float(sy * dy) * 75.0f};
-                    if (!ButtonAt(*scene, p)) return p;
-                }
-            }
-        }
-    }
-    return centre;
+    return scene ? SpotWithoutButton(*scene) : Vec2{kCanvasW / 2, kCanvasH / 2};
 }
 
 // Down for this frame; BeforeFrame lets go before the next one.

@@ -372,54 +372,10 @@ class Driver {
             engine.Frame(dt);
     }
 
-    // Where a tap lands when the script gives no position: the canvas centre, or else the
-    // first point of a coarse grid (spreading out from the centre) that no shown button covers.
+    // Where a tap lands when the script gives no position: a spot that presses no button.
     Vec2 FreeSpot() {
         Scene* scene = engine.activeScene();
-        Vec2 centre{kCanvasW / 2, kCanvasH / 2};
-        if (!scene) return centre;
-        std::vector<Rect> rects;
-        for (Component* c : scene->Registered(Reg::Button)) {
-            auto* b = static_cast<UiButton*>(c);
-            if (b->gameObject().destroyed() || !b->gameObject().ActiveInHierarchy()) continue;
-            if (auto* r = b->gameObject().Get<UiRect>()) rects.push_back(r->ScreenRect());
-        }
-        auto free = [&](Vec2 p) {
-            for (const Rect& r : rects)
-                if (p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h) return false;
-            return true;
-        };
-        for (int dy = 0; dy <= 8; ++dy) {
-            for (int sy : {1, -1}) {
-                if (dy == 0 && sy < 0) continue;
-                for (int dx = 0; dx <= 6; ++dx) {
-                    for (int sx : {1, -1}) {
-                        if (dx == 0 && sx < 0) continue;
-                        Vec2 p{centre.x + float(sx * dx) * 55.0f,
-                               centre.y + float(sy * dy) * 75.0f};
-                        if (free(p)) return p;
-                    }
-                }
-            }
-        }
-        return centre;
-    }
-
-    // The topmost button under a point, as the pointer would find it: a blocking panel drawn
-    // over the button takes the press instead.
-    static UiButton* ButtonAt(Scene& scene, Vec2 p) {
-        UiButton* hit = nullptr;
-        ForEachUiObject(scene, [&](GameObject& o) {
-            auto* r = o.Get<UiRect>();
-            if (!r) return;
-            Rect rc = r->ScreenRect();
-            if (!(p.x >= rc.x && p.y >= rc.y && p.x < rc.x + rc.w && p.y < rc.y + rc.h)) return;
-            if (auto* b = o.Get<UiButton>())
-                hit = b;
-            else if (r->blocksPointer)
-                hit = nullptr;
-        });
-        return hit;
+        return scene ? SpotWithoutButton(*scene) : Vec2{kCanvasW / 2, kCanvasH / 2};
     }
 
     // The button a script names, if a player could press it now. A missing name is a script
@@ -434,14 +390,9 @@ class Driver {
             engine.log.Debug("driver: button " + s.word + " is not usable now");
             return kScriptOk;
         }
-        auto* r = b->gameObject().Get<UiRect>();
-        if (r) {
-            Rect rc = r->ScreenRect();
-            Vec2 centre{rc.x + rc.w / 2, rc.y + rc.h / 2};
-            if (ButtonAt(*scene, centre) != b) {
-                engine.log.Debug("driver: button " + s.word + " is covered");
-                return kScriptOk;
-            }
+        if (!Reachable(*scene, *b)) {
+            engine.log.Debug("driver: button " + s.word + " is covered");
+            return kScriptOk;
         }
         out = b;
         return kScriptOk;

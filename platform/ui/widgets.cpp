@@ -33,18 +33,48 @@ bool Inside(Rect r, Vec2 p) {
 }
 }  // namespace
 
+UiButton* ButtonAt(Scene& scene, Vec2 p) {
+    // The topmost thing under the point takes it: a button, or a panel that blocks.
+    UiButton* hit = nullptr;
+    ForEachUiObject(scene, [&](GameObject& o) {
+        auto* r = o.Get<UiRect>();
+        if (!r || !Inside(r->ScreenRect(), p)) return;
+        if (auto* b = o.Get<UiButton>())
+            hit = b;
+        else if (r->blocksPointer)
+            hit = nullptr;
+    });
+    return hit;
+}
+
+bool Reachable(Scene& scene, const UiButton& b) {
+    if (!b.Usable()) return false;
+    auto* r = b.gameObject().Get<UiRect>();
+    if (!r) return true;
+    Rect rc = r->ScreenRect();
+    return ButtonAt(scene, {rc.x + rc.w / 2, rc.y + rc.h / 2}) == &b;
+}
+
+Vec2 SpotWithoutButton(Scene& scene) {
+    const Vec2 centre{kCanvasW / 2, kCanvasH / 2};
+    for (int dy = 0; dy <= 8; ++dy) {
+        for (int sy : {1, -1}) {
+            if (dy == 0 && sy < 0) continue;
+            for (int dx = 0; dx <= 6; ++dx) {
+                for (int sx : {1, -1}) {
+                    if (dx == 0 && sx < 0) continue;
+                    Vec2 p{centre.x + float(sx * dx) * 55.0f, centre.y + float(sy * dy) * 75.0f};
+                    if (!ButtonAt(scene, p)) return p;
+                }
+            }
+        }
+    }
+    return centre;
+}
+
 void RouteUiInput(Scene& scene, Input& input) {
     if (input.GetPointerDown()) {
-        // The topmost thing under the pointer takes it: a button, or a panel that blocks.
-        UiButton* hit = nullptr;
-        ForEachUiObject(scene, [&](GameObject& o) {
-            auto* r = o.Get<UiRect>();
-            if (!r || !Inside(r->ScreenRect(), input.pointerPos)) return;
-            if (auto* b = o.Get<UiButton>())
-                hit = b;
-            else if (r->blocksPointer)
-                hit = nullptr;
-        });
+        UiButton* hit = ButtonAt(scene, input.pointerPos);
         if (hit && hit->Usable()) {
             hit->pressed = true;
             if (hit->onHold) hit->onHold(true);

@@ -82,7 +82,15 @@ class UiButton : public Component {
     void OnSceneAwake() override { scene().Register(Reg::Button, this); }
 };
 
-// Every widget's text/value for the driver, by button name.
+// The named button, shown or not.
 UiButton* FindButton(Scene& scene, std::string_view name);
+// The button a press at `p` (canvas pixels) reaches: the topmost one under it, or none when a
+// panel that blocks the pointer is drawn over it.
+UiButton* ButtonAt(Scene& scene, Vec2 p);
+// Whether a finger could press the button now: usable, and not covered at its centre.
+bool Reachable(Scene& scene, const UiButton& b);
+// A canvas point that presses no button: the centre if it is free, otherwise the first free
+// point of a coarse grid spreading out from it. A tap "on the screen".
+Vec2 SpotWithoutButton(Scene& scene);
 
 }  // namespace sd

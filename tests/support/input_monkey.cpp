@@ -51,24 +51,7 @@ const char* KeyName(Key k) {
     }
 }
 
-bool Inside(Rect r, Vec2 p) {
-    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h;
-}
-
 }  // namespace
-
-UiButton* TopmostButtonAt(Scene& scene, Vec2 p) {
-    UiButton* hit = nullptr;
-    ForEachUiObject(scene, [&](GameObject& o) {
-        auto* r = o.Get<UiRect>();
-        if (!r || !Inside(r->ScreenRect(), p)) return;
-        if (auto* b = o.Get<UiButton>())
-            hit = b;
-        else if (r->blocksPointer)
-            hit = nullptr;
-    });
-    return hit;
-}
 
 int InputMonkey::Burst() {
     // Mostly short steps, now and then a long one.
@@ -99,7 +82,7 @@ bool InputMonkey::PickButton(Scene& scene, Vec2& at, std::string& name, const st
         Rect r = rect->ScreenRect();
         Vec2 p{r.x + r.w * rng_.Range(0.2f, 0.8f), r.y + r.h * rng_.Range(0.2f, 0.8f)};
         int w = only ? int(b->buttonName == *only) : ButtonWeight(b->buttonName);
-        if (w > 0 && TopmostButtonAt(scene, p) == b) {
+        if (w > 0 && ButtonAt(scene, p) == b) {
             reachable.push_back({b, p, w});
             total += w;
         }

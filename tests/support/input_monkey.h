@@ -18,9 +18,6 @@ class UiButton;
 
 namespace sd::test {
 
-// The button a press at `p` (canvas pixels) would reach, as the pointer routing decides.
-UiButton* TopmostButtonAt(Scene& scene, Vec2 p);
-
 class InputMonkey {
   public:
     explicit InputMonkey(std::uint64_t seed) : rng_(seed) {}
