@@ -2,6 +2,8 @@
 // under one UI root of order 30. Built by scenes/story_scenes.cpp, also used for "Game".
 #pragma once
 
+#include "cutscene/game_controller.h"
+#include "cutscene/tap_prompt.h"
 #include "platform/core/engine.h"
 
 namespace sd {
@@ -30,5 +32,24 @@ struct CutsceneUi {
 };
 
 CutsceneUi BuildCutsceneUi(Scene& scene, const CutsceneLayout& layout);
+
+// The commander's object (tag "Commander"), with the two services its commands call, wired to
+// a cutscene layer.
+template <class Commander>
+Commander& MakeCommander(Scene& s, const CutsceneUi& ui) {
+    GameObject& o = s.Create("Commander");
+    o.SetTag("Commander");
+    auto& game = o.Add<GameController>();
+    auto& sceneControl = o.Add<SceneController>();
+    auto& c = o.Add<Commander>();
+    c.dialog = ui.dialog;
+    c.background = ui.background;
+    c.character = ui.stage;
+    c.scene = &sceneControl;
+    c.game = &game;
+    if (ui.linePrompt) ui.linePrompt->commander = &c;
+    if (ui.cardPrompt) ui.cardPrompt->commander = &c;
+    return c;
+}
 
 }  // namespace sd

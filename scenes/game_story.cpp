@@ -1,9 +1,5 @@
 // The story's part of "Game": the commander (tag "Commander") that plays the tutorial and the
 // treasure finds, with its dialog box and character stage.
-#include "cutscene/characters_controller.h"
-#include "cutscene/dialog_controller.h"
-#include "cutscene/game_controller.h"
-#include "cutscene/tap_prompt.h"
 #include "scenes/cutscene_ui.h"
 #include "scenes/game_scene.h"
 #include "story/story_commander.h"
@@ -22,17 +18,7 @@ void BuildGameStory(Scene& scene, GameSceneParts& parts) {
     layout.dialogWidth = 716;  // and across their whole width
     CutsceneUi ui = BuildCutsceneUi(scene, layout);
 
-    GameObject& o = scene.Create("Commander");
-    o.SetTag("Commander");
-    auto& game = o.Add<GameController>();
-    auto& sceneControl = o.Add<SceneController>();
-    auto& commander = o.Add<StoryCommander>();
-    commander.dialog = ui.dialog;
-    commander.character = ui.stage;
-    commander.scene = &sceneControl;
-    commander.game = &game;
-    ui.linePrompt->commander = &commander;
-    ui.cardPrompt->commander = &commander;
+    auto& commander = MakeCommander<StoryCommander>(scene, ui);
     parts.commander = &commander;
 }
 

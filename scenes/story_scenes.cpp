@@ -55,24 +55,6 @@ GameObject& MakePicture(Scene& s, const PictureTemplate& p) {
     return o;
 }
 
-// The commander's object, with the two services its commands call.
-template <class Commander>
-Commander& MakeCommander(Scene& s, const CutsceneUi& ui) {
-    GameObject& o = s.Create("Commander");
-    o.SetTag("Commander");
-    auto& game = o.Add<GameController>();
-    auto& sceneControl = o.Add<SceneController>();
-    auto& c = o.Add<Commander>();
-    c.dialog = ui.dialog;
-    c.background = ui.background;
-    c.character = ui.stage;
-    c.scene = &sceneControl;
-    c.game = &game;
-    if (ui.linePrompt) ui.linePrompt->commander = &c;
-    if (ui.cardPrompt) ui.cardPrompt->commander = &c;
-    return c;
-}
-
 }  // namespace
 
 CutsceneUi BuildCutsceneUi(Scene& s, const CutsceneLayout& layout) {
