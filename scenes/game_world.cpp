@@ -52,7 +52,8 @@ constexpr float kBubbleSideChance = 0.05f;
 // grid's width; a view any wider would be pinned half a cell off centre.
 constexpr float kViewColumns = 11.0f;
 constexpr float kCameraBelowSubmarine = 3.5f;  // the submarine sits in the upper third
-constexpr float kLampRange = 3.5f;
+constexpr float kLampRange =
+    4.5f;  // in the deep, a ring of cells around the submarine reads clearly
 constexpr float kBombFuse = 2.0f;
 
 Sprite Art(Scene& s, const std::string& name) {
