@@ -4,6 +4,7 @@
 #include "art/art.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_kit.h"
+#include "state/found_flags.h"
 #include "state/loader_script.h"
 #include "state/submarine_vitals.h"
 #include "state/visible_when_player_pref.h"
@@ -12,10 +13,6 @@
 namespace sd {
 
 namespace {
-
-// The found flags of the six locations, by level.
-constexpr const char* kSpotFlags[6] = {"FoundMap",      "FoundMoon", "FoundStar",
-                                       "FoundTriangle", "FoundBow",  "FoundBox"};
 
 // The chart's 180 x 240 picture is shown at three times, 540 x 720 canvas pixels (a whole
 // multiple keeps its pixels even), from (90, 170): a drawn spot (x, y) lands at
@@ -80,7 +77,7 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
     for (int i = 0; i < 6; ++i) {
         int level = i + 1;
         Vec2 at = SpotOnCanvas(level);
-        const char* flag = kSpotFlags[i];
+        const char* flag = kFoundFlags[i].story;  // the widget adds "TIME" in time attack
         UiButton& b = ui::Button(
             s, mapPanel, "Level" + std::to_string(level), at, {150, 80},
             "Level " + std::to_string(level), [&loader, level] { loader.LoadGame(level); }, 32);

@@ -3,31 +3,12 @@
 
 #include <string>
 
+#include "state/found_flags.h"
 #include "state/time_text.h"
 #include "vitals/alert_script.h"
 #include "vitals/vitals_rules.h"
 
 namespace sd {
-
-namespace {
-
-// The six treasure flags of each mode and the flag that says all are found.
-struct FoundFlags {
-    const char* found[6];
-    const char* all;
-};
-constexpr FoundFlags kStoryFlags = {
-    {"FoundMap", "FoundMoon", "FoundStar", "FoundTriangle", "FoundBow", "FoundBox"}, "FoundAll"};
-constexpr FoundFlags kTimeFlags = {{"TIMEFoundMap", "TIMEFoundMoon", "TIMEFoundStar",
-                                    "TIMEFoundTriangle", "TIMEFoundBow", "TIMEFoundBox"},
-                                   "TIMEFoundAll"};
-
-// Flags count as set only when they hold exactly 1.
-bool FlagSet(const Prefs& prefs, const char* key) {
-    return prefs.GetInt(key) == 1;
-}
-
-}  // namespace
 
 void SubmarineVitals::OnCreate() {
     frameText_.reserve(128);
@@ -82,25 +63,20 @@ void SubmarineVitals::OnFrame() {
 
     Prefs& prefs = Eng().prefs;
     if (worldMapButton) {
-        std::string mode = prefs.GetString("Mode");
-        if (mode == "time")
-            worldMapButton->interactable = FlagSet(prefs, kTimeFlags.found[0]);
-        else if (mode == "story")
-            worldMapButton->interactable = FlagSet(prefs, kStoryFlags.found[0]);
+        const char* map = kFoundFlags[0].In(prefs.GetString("Mode"));
+        if (map) worldMapButton->interactable = FlagSet(prefs, map);
     }
 
     Cheat();
 
     {
-        std::string mode = prefs.GetString("Mode");
-        const FoundFlags* flags = mode == "story"  ? &kStoryFlags
-                                  : mode == "time" ? &kTimeFlags
-                                                   : nullptr;
-        if (flags && prefs.GetInt(flags->all) == 0) {
+        const std::string mode = prefs.GetString("Mode");
+        const char* allKey = kFoundAll.In(mode);
+        if (allKey && prefs.GetInt(allKey) == 0) {
             bool all = true;
-            for (const char* f : flags->found)
-                all = all && FlagSet(prefs, f);
-            if (all) prefs.SetInt(flags->all, 1);
+            for (const FoundFlag& f : kFoundFlags)
+                all = all && FlagSet(prefs, f.In(mode));
+            if (all) prefs.SetInt(allKey, 1);
         }
     }
 

@@ -2,30 +2,23 @@
 
 #include <string>
 
+#include "state/found_flags.h"
 #include "state/loader_script.h"
 
 namespace sd {
 
-namespace {
-constexpr const char* kFoundFlags[6] = {"FoundMap",      "FoundMoon", "FoundStar",
-                                        "FoundTriangle", "FoundBow",  "FoundBox"};
-
-int Flag(Prefs& p, std::string_view story) {
-    std::string key =
-        p.GetString("Mode") == "time" ? "TIME" + std::string(story) : std::string(story);
-    return p.GetInt(key);
-}
-}  // namespace
-
 bool WorldMapScript::Offered(int level) const {
     if (level == 1) return true;
     if (level < 1 || level > 6) return false;
-    return Flag(Eng().prefs, kFoundFlags[level - 2]) == 1;
+    Prefs& p = Eng().prefs;
+    return FlagSet(p, kFoundFlags[level - 2].In(p.GetString("Mode")));
 }
 
 bool WorldMapScript::EndingOffered() const {
-    for (const char* f : kFoundFlags)
-        if (Flag(Eng().prefs, f) != 1) return false;
+    Prefs& p = Eng().prefs;
+    const std::string mode = p.GetString("Mode");
+    for (const FoundFlag& f : kFoundFlags)
+        if (!FlagSet(p, f.In(mode))) return false;
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "state/found_flags.h"
+
 namespace sd {
 
 namespace {
@@ -73,13 +75,6 @@ constexpr ChunkRule kChunks[5] = {
 };
 constexpr int kDiggableChunks = 5;
 constexpr float kBoulderFiller = 0.2f;
-
-// Found flags per level, story slot first.
-constexpr const char* kFoundFlags[6][2] = {
-    {"FoundMap", "TIMEFoundMap"},   {"FoundMoon", "TIMEFoundMoon"},
-    {"FoundStar", "TIMEFoundStar"}, {"FoundTriangle", "TIMEFoundTriangle"},
-    {"FoundBow", "TIMEFoundBow"},   {"FoundBox", "TIMEFoundBox"},
-};
 
 Pick Decide(const ChunkRule& rule, float u) {
     for (int i = 0; i < rule.count; ++i)
@@ -193,10 +188,8 @@ void TerrainGenerator::Place(const Template* t, int x, int r) {
 bool TerrainGenerator::CanGenerateTreasure() const {
     if (scene().name() == "MainMenu") return false;
     if (levelOutOfTable_) return false;
-    const std::string mode = Eng().prefs.GetString("Mode");
-    int slot = mode == "story" ? 0 : mode == "time" ? 1 : -1;
-    if (slot < 0) return true;
-    return Eng().prefs.GetInt(kFoundFlags[level - 1][slot]) != 1;
+    const char* found = kFoundFlags[level - 1].In(Eng().prefs.GetString("Mode"));
+    return !FlagSet(Eng().prefs, found);
 }
 
 void TerrainGenerator::PlaceTreasure() {
