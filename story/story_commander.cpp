@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "state/found_flags.h"
 #include "state/submarine_vitals.h"
 #include "story/script_row.h"
 
@@ -145,27 +146,25 @@ int AddCoins(int balance) {
 
 struct TreasureFind {
     const char* picture;
-    const char* storyKey;
-    const char* timeKey;
+    FoundFlag flag;
     const ScriptRow* lines;
     std::size_t lineCount;
 };
 
 namespace {
 template <std::size_t N>
-constexpr TreasureFind Find(const char* picture, const char* storyKey, const char* timeKey,
-                            const ScriptRow (&lines)[N]) {
-    return {picture, storyKey, timeKey, lines, N};
+constexpr TreasureFind Find(const char* picture, FoundFlag flag, const ScriptRow (&lines)[N]) {
+    return {picture, flag, lines, N};
 }
 
 // Level 1 to 6, in order.
 constexpr TreasureFind kFinds[] = {
-    Find("Map", "FoundMap", "TIMEFoundMap", kMapLines),
-    Find("MoonRune", "FoundMoon", "TIMEFoundMoon", kMoonLines),
-    Find("StarRune", "FoundStar", "TIMEFoundStar", kStarLines),
-    Find("TriangleRune", "FoundTriangle", "TIMEFoundTriangle", kTriangleLines),
-    Find("BowRune", "FoundBow", "TIMEFoundBow", kBowLines),
-    Find("Box", "FoundBox", "TIMEFoundBox", kBoxLines),
+    Find("Map", kFoundFlags[0], kMapLines),
+    Find("MoonRune", kFoundFlags[1], kMoonLines),
+    Find("StarRune", kFoundFlags[2], kStarLines),
+    Find("TriangleRune", kFoundFlags[3], kTriangleLines),
+    Find("BowRune", kFoundFlags[4], kBowLines),
+    Find("Box", kFoundFlags[5], kBoxLines),
 };
 }  // namespace
 
@@ -263,7 +262,7 @@ void StoryCommander::PlayFind(const TreasureFind& find) {
     // The flag is stored now, before the find plays, in the slot of the current mode.
     Prefs& prefs = Eng().prefs;
     const std::string mode = prefs.GetString("Mode");
-    const char* key = mode == "time" ? find.timeKey : mode == "story" ? find.storyKey : nullptr;
+    const char* key = find.flag.In(mode);
     if (!key) return;  // an unknown mode has no slot to store in
     const bool firstTime = prefs.GetInt(key) != 1;
     prefs.SetInt(key, 1);
