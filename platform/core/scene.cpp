@@ -228,17 +228,15 @@ void Scene::ResumeRoutines(float scaledDt) {
             continue;
         }
         RoutineWait& w = s.routine.Wait();
-        bool due = false;
-        if (w.kind == RoutineWait::EndOfFrame) {
-            due = true;
-        } else if (w.kind == RoutineWait::Seconds) {
+        // A wait for the end of the frame (or none) is due now; a wait for seconds counts
+        // the scaled time of the frames after the one it began in.
+        bool due = true;
+        if (w.kind == RoutineWait::Seconds) {
             if (s.fresh)
                 s.fresh = false;
             else
                 s.waited += scaledDt;
             due = s.waited >= w.seconds;
-        } else {
-            due = true;
         }
         if (due) {
             s.waited = 0;
