@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/headless/driver.h"
 #include "platform/prefs/memory_prefs.h"
+#include "platform/prefs/reporting_prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_app.h"
@@ -23,7 +24,7 @@ constexpr const char* kUsage =
     "usage: seadig [--store FILE] [--developer-keys] [--debug-log] [--exit-after-first-frame] "
     "[--seed N] | seadig --headless --script FILE|- [--store FILE] [--seed N] | "
     "seadig [--headless] --autoplay [--seed N] [--mode story|time] [--until map|story] "
-    "[--max-game-hours H] [--store FILE]";
+    "[--max-game-hours H] [--store FILE] (any: [--report-saves])";
 
 struct Options {
     std::string store;
@@ -31,6 +32,7 @@ struct Options {
     bool developerKeys = false;
     bool debugLog = false;
     bool exitAfterFirstFrame = false;
+    bool reportSaves = false;
     bool headless = false;
     bool autoplay = false;
     bool seeded = false;
@@ -75,6 +77,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.debugLog = true;
         } else if (a == "--exit-after-first-frame") {
             o.exitAfterFirstFrame = true;
+        } else if (a == "--report-saves") {
+            o.reportSaves = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--autoplay") {
@@ -92,9 +96,14 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-std::unique_ptr<sd::Prefs> OpenStore(const std::string& path, sd::Log& log) {
-    if (path.empty()) return std::make_unique<sd::MemoryPrefs>();
-    return sd::SqlitePrefs::Open(path, &log);
+std::unique_ptr<sd::Prefs> OpenStore(const std::string& path, const Options& o, sd::Log& log) {
+    std::unique_ptr<sd::Prefs> p;
+    if (path.empty())
+        p = std::make_unique<sd::MemoryPrefs>();
+    else
+        p = sd::SqlitePrefs::Open(path, &log);
+    if (o.reportSaves) return std::make_unique<sd::ReportingPrefs>(std::move(p), stderr);
+    return p;
 }
 
 void Configure(sd::Engine& engine, const Options& o) {
@@ -104,7 +113,7 @@ void Configure(sd::Engine& engine, const Options& o) {
 }
 
 int RunHeadless(const Options& o, sd::Log& log) {
-    std::unique_ptr<sd::Prefs> prefs = OpenStore(o.store, log);
+    std::unique_ptr<sd::Prefs> prefs = OpenStore(o.store, o, log);
     sd::NullAudio audio;
     sd::Engine engine(*prefs, audio, o.seeded ? o.seed : 0x5eed);
     Configure(engine, o);
@@ -115,7 +124,7 @@ int RunHeadless(const Options& o, sd::Log& log) {
 
 // The autopilot plays from the main menu, without a window; one line of JSON at the end.
 int RunAutoplayHeadless(const Options& o, const sd::autopilot::Options& ap, sd::Log& log) {
-    std::unique_ptr<sd::Prefs> prefs = OpenStore(o.store, log);
+    std::unique_ptr<sd::Prefs> prefs = OpenStore(o.store, o, log);
     sd::NullAudio audio;
     sd::Engine engine(*prefs, audio, o.seeded ? o.seed : 0x5eed);
     Configure(engine, o);
@@ -148,7 +157,7 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
         else
             log.Warn("seadig: no user data folder; progress is kept only for this run");
     }
-    std::unique_ptr<sd::Prefs> prefs = OpenStore(store, log);
+    std::unique_ptr<sd::Prefs> prefs = OpenStore(store, o, log);
     sd::Engine engine(*prefs, app.audio(), o.seeded ? o.seed : 0x5eed);
     Configure(engine, o);
     engine.LoadSceneNow("MainMenu");

@@ -3,14 +3,14 @@
 // a whole save from one moment (its keys agree with each other), and play goes on from it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +19,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/core/random.h"
@@ -94,24 +93,53 @@ std::string RunScript(int round) {
         // closing the menu saves again.
         s += "place 1 0\nframes 2\nplace 0 0\nframes 2\nclick CloseMenu\nframes 1\n";
     }
-    s += "dump\n";
+    // Then the run blocks for good on its full output pipe, which the test stops reading
+    // after the first dump: however slow the test, the run is still going when the kill comes.
+    for (int i = 0; i < 200; ++i)
+        s += "dump\n";
     return s;
 }
 
+// A running copy of the game. Its standard output and error come back through pipes: the
+// script's dumps on one, the store's "saved N" lines (--report-saves) on the other, so the
+// test can time a kill by what the game did rather than by the clock.
 struct Child {
     pid_t pid = -1;
-    int out = -1;  // the child's standard output
+    int out = -1;
+    int err = -1;
+    std::string errText;  // everything read from the error pipe so far, for messages
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    Child(Child&& o) noexcept : pid(o.pid), out(o.out), err(o.err), errText(std::move(o.errText)) {
+        o.pid = o.out = o.err = -1;
+    }
+    // A failed check that returns early must not leave a game running behind it.
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0) close(out);
+        if (err >= 0) close(err);
+    }
 };
 
-Child Spawn(const std::string& bin, const std::vector<std::string>& args,
-            const std::string& errPath) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
+Child Spawn(const std::string& bin, std::vector<std::string> args) {
+    args.push_back("--report-saves");
+    int outFds[2], errFds[2];
+    if (pipe(outFds) != 0) return {};
+    if (pipe(errFds) != 0) {
+        close(outFds[0]);
+        close(outFds[1]);
+        return {};
+    }
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&fa, outFds[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, errFds[1], 2);
+    posix_spawn_file_actions_addclose(&fa, outFds[0]);
+    posix_spawn_file_actions_addclose(&fa, errFds[0]);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(bin.c_str()));
     for (const std::string& a : args)
@@ -120,33 +148,51 @@ Child Spawn(const std::string& bin, const std::vector<std::string>& args,
     Child c;
     if (posix_spawn(&c.pid, bin.c_str(), &fa, nullptr, argv.data(), environ) != 0) c.pid = -1;
     posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    c.out = fds[0];
+    close(outFds[1]);
+    close(errFds[1]);
+    c.out = outFds[0];
+    c.err = errFds[0];
     return c;
 }
 
-// Reads the child's output until it holds `lines` line breaks, the child ends, or `timeout`.
-std::string ReadLines(int fd, int lines, std::chrono::milliseconds timeout) {
+// Reads until the text holds `lines` line breaks or the other end closes. No clock: a slow
+// machine only takes longer (the test's own timeout is for a game that hangs).
+std::string ReadLines(int fd, int lines) {
     std::string got;
-    auto until = std::chrono::steady_clock::now() + timeout;
     char buf[65536];
     while (std::count(got.begin(), got.end(), '\n') < lines) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, int(left.count())) <= 0) break;
         ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got.append(buf, std::size_t(n));
     }
     return got;
 }
 
-int Reap(const Child& c) {
+// Waits until the game has committed `saves` frames of writes; false if it ended first.
+bool WaitForSaves(Child& c, int saves) {
+    int seen = 0;
+    std::size_t from = 0;
+    char buf[4096];
+    while (true) {
+        for (std::size_t at; (at = c.errText.find('\n', from)) != std::string::npos; from = at + 1)
+            seen += c.errText.compare(from, 6, "saved ") == 0;
+        if (seen >= saves) return true;
+        ssize_t n = read(c.err, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        c.errText.append(buf, std::size_t(n));
+    }
+}
+
+// Drains both pipes (a game blocked on a full pipe would never end) and waits for the end.
+int Reap(Child& c, std::string* out = nullptr) {
+    std::string rest = ReadLines(c.out, INT_MAX);
+    if (out) *out += rest;
+    WaitForSaves(c, INT_MAX);
     int status = 0;
     waitpid(c.pid, &status, 0);
-    close(c.out);
+    c.pid = -1;
     return status;
 }
 
@@ -160,7 +206,6 @@ class CrashRestart : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         store_ = (dir_ / "store.db").string();
-        err_ = (dir_ / "stderr.txt").string();
     }
     void TearDown() override {
         if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
@@ -201,7 +246,7 @@ class CrashRestart : public ::testing::Test {
         return p && p->durable() ? std::move(p) : nullptr;
     }
 
-    std::string bin_, store_, err_;
+    std::string bin_, store_;
     fs::path dir_;
 };
 
@@ -260,20 +305,23 @@ TEST_F(CrashRestart, KilledDuringSavesEachSlotIsOneWholeSave) {
         std::ofstream(script) << RunScript(round);
         const std::string when = "after kill " + std::to_string(round + 1);
 
-        Child c = Spawn(bin_, ScriptArgs(script), err_);
+        Child c = Spawn(bin_, ScriptArgs(script));
         ASSERT_GT(c.pid, 0) << "could not start " << bin_;
-        // Most kills land in the middle of play, some while the game starts and opens the
-        // store.
+        // Most kills land in the middle of play, after the k-th save; some while the game
+        // starts and opens the store (at once, or right after the script's first write).
         const bool early = rng.Range(0, 5) == 0;
-        if (!early) {
-            std::string first = ReadLines(c.out, 1, std::chrono::seconds(20));
+        if (early) {
+            WaitForSaves(c, rng.Range(0, 2));
+        } else {
+            std::string first = ReadLines(c.out, 1);
             // The dump right after the load: play continues from the last save.
             EXPECT_NE(first.find("\"scene\":\"Game\""), std::string::npos)
                 << when << ": no dump from the restarted game: " << first.substr(0, 200);
             killedInPlay += !first.empty();
+            // The run saves twice a dock, far more often than this.
+            EXPECT_TRUE(WaitForSaves(c, rng.Range(2, 400)))
+                << when << ": the run ended early: " << c.errText.substr(0, 300);
         }
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(early ? rng.Range(0, 120000) : rng.Range(0, 250000)));
         kill(c.pid, SIGKILL);
         const int status = Reap(c);
         // A run that ended by itself before the kill would prove nothing about kills.
@@ -296,10 +344,10 @@ TEST_F(CrashRestart, KilledDuringSavesEachSlotIsOneWholeSave) {
     // And a last run plays to its end from the slot the kills left.
     const std::string script = (dir_ / "last.seadig").string();
     std::ofstream(script) << "store set Mode string story\nload Game\nframes 10\ndump\n";
-    Child c = Spawn(bin_, ScriptArgs(script), err_);
+    Child c = Spawn(bin_, ScriptArgs(script));
     ASSERT_GT(c.pid, 0);
-    std::string out = ReadLines(c.out, 1, std::chrono::seconds(20));
-    EXPECT_EQ(Reap(c), 0) << "the last run failed";
+    std::string out;
+    EXPECT_EQ(Reap(c, &out), 0) << "the last run failed: " << c.errText;
     EXPECT_NE(out.find("\"money\":" + std::to_string(lastMoment)), std::string::npos)
         << "the last run did not continue from the last save: " << out.substr(0, 300);
 }
@@ -312,9 +360,11 @@ TEST_F(CrashRestart, AutoplayKilledAtRandomPlaysOnFromTheStore) {
     bool beaten = false;  // then the time attack, which starts afresh after every run
     for (int round = 0; round < kAutoplayRounds && !HasFailure(); ++round) {
         const std::string when = "after autoplay kill " + std::to_string(round + 1);
-        Child c = Spawn(bin_, AutoplayArgs(round, beaten ? "time" : "story"), err_);
+        Child c = Spawn(bin_, AutoplayArgs(round, beaten ? "time" : "story"));
         ASSERT_GT(c.pid, 0) << "could not start " << bin_;
-        std::this_thread::sleep_for(std::chrono::microseconds(rng.Range(30000, 600000)));
+        // A whole story saves about 70 times and a time-attack run about 140: a kill after
+        // the k-th save lands in play, and only the run that finishes the story may end first.
+        WaitForSaves(c, rng.Range(1, 9));
         kill(c.pid, SIGKILL);
         const int status = Reap(c);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
@@ -338,17 +388,17 @@ TEST_F(CrashRestart, AutoplayKilledAtRandomPlaysOnFromTheStore) {
     before.reset();
     const std::string script = (dir_ / "look.seadig").string();
     std::ofstream(script) << "load Game\nframes 2\ndump\n";
-    Child look = Spawn(bin_, ScriptArgs(script), err_);
+    Child look = Spawn(bin_, ScriptArgs(script));
     ASSERT_GT(look.pid, 0);
-    std::string dump = ReadLines(look.out, 1, std::chrono::seconds(20));
-    EXPECT_EQ(Reap(look), 0) << "the game did not load the killed store: " << dump;
+    std::string dump;
+    EXPECT_EQ(Reap(look, &dump), 0) << "the game did not load the killed store: " << dump;
     EXPECT_NE(dump.find("\"money\":" + std::to_string(money)), std::string::npos)
         << "the record did not load the stored money " << money << ": " << dump.substr(0, 300);
     // ...and the autopilot plays on from it to the map.
-    Child c = Spawn(bin_, AutoplayArgs(kAutoplayRounds, "story", "map"), err_);
+    Child c = Spawn(bin_, AutoplayArgs(kAutoplayRounds, "story", "map"));
     ASSERT_GT(c.pid, 0);
-    std::string out = ReadLines(c.out, 1, std::chrono::seconds(60));
-    EXPECT_EQ(Reap(c), 0) << "the last autoplay run failed: " << out;
+    std::string out;
+    EXPECT_EQ(Reap(c, &out), 0) << "the last autoplay run failed: " << out;
     EXPECT_NE(out.find("\"outcome\":\"map-found\""), std::string::npos) << out;
     if (std::unique_ptr<SqlitePrefs> p = OpenClean("after the last run")) {
         ExpectWholeSlot(*p, "", "after the last run");

@@ -23,7 +23,8 @@ namespace {
 constexpr const char* kScenes[] = {"MainMenu", "StoryStart", "Game", "StoryEnd"};
 constexpr int kFramesPerScene = 300;
 
-// A case that never ends must still name itself: the alarm prints it and ends the run.
+// A case that never ends must still name itself: the alarm prints it and ends the run. It is
+// set far above what any machine needs (a scene plays 300 frames), so only a real hang trips it.
 volatile std::sig_atomic_t gCase = -1;
 volatile std::sig_atomic_t gScene = -1;
 void OnHang(int) {
@@ -62,7 +63,7 @@ TEST(HostileSaves, EverySceneLoadsAndPlaysOnAnyStore) {
         for (int s = 0; s < 4; ++s) {
             gCase = c;
             gScene = s;
-            alarm(60);
+            alarm(300);
             // The same store for every scene of a case; playing a scene may rewrite it.
             Random rng(CaseSeed(c));
             test::WriteHostileStore(g.prefs, [&rng] { return std::uint32_t(rng.Next()); });

@@ -270,7 +270,8 @@ Prefs::Entry FrameValue(int k, int n) {
     }
 }
 
-[[noreturn]] void WriteFramesUntilKilled(const std::string& path) {
+// Writes a byte to `done` after every commit, so the parent can time its kill by commits.
+[[noreturn]] void WriteFramesUntilKilled(const std::string& path, int done) {
     auto s = SqlitePrefs::Open(path, nullptr);
     for (int n = s->GetInt("frame") + 1;; ++n) {
         if (n % 7 == 0) s->DeleteAll();
@@ -282,6 +283,7 @@ Prefs::Entry FrameValue(int k, int n) {
             if (e.type == Type::String) s->SetString(e.key, e.s);
         }
         s->Commit();
+        (void)!write(done, "c", 1);
     }
 }
 
@@ -290,11 +292,25 @@ TEST_F(StoreTest, WriterKilledMidStreamLeavesOneWholeFrame) {
     int lastFrame = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) WriteFramesUntilKilled(path);
-        usleep(std::uniform_int_distribution<useconds_t>(1000, 40000)(rng));
+        if (pid == 0) {
+            close(fds[0]);
+            WriteFramesUntilKilled(path, fds[1]);
+        }
+        close(fds[1]);
+        // The kill lands after the k-th commit (k = 0: while the store opens), whatever the
+        // machine's speed.
+        for (int k = std::uniform_int_distribution<int>(0, 60)(rng); k > 0;) {
+            char buf[64];
+            const ssize_t n = read(fds[0], buf, std::size_t(std::min(k, 64)));
+            if (n <= 0) break;
+            k -= int(n);
+        }
         ASSERT_EQ(kill(pid, SIGKILL), 0);
+        close(fds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer died early";
