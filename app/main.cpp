@@ -13,6 +13,7 @@
 #include "platform/prefs/memory_prefs.h"
 #include "platform/prefs/reporting_prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
+#include "platform/render/headless_drawer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_app.h"
 #include "scenes/driver_hooks.h"
@@ -24,7 +25,7 @@ constexpr const char* kUsage =
     "usage: seadig [--store FILE] [--developer-keys] [--debug-log] [--exit-after-first-frame] "
     "[--seed N] | seadig --headless --script FILE|- [--store FILE] [--seed N] | "
     "seadig [--headless] --autoplay [--seed N] [--mode story|time] [--until map|story] "
-    "[--max-game-hours H] [--store FILE] (any: [--report-saves])";
+    "[--max-game-hours H] [--store FILE] (headless: [--no-draw]; any: [--report-saves])";
 
 struct Options {
     std::string store;
@@ -33,6 +34,7 @@ struct Options {
     bool debugLog = false;
     bool exitAfterFirstFrame = false;
     bool reportSaves = false;
+    bool noDraw = false;  // headless: skip building the draw list (the fastest tables)
     bool headless = false;
     bool autoplay = false;
     bool seeded = false;
@@ -77,6 +79,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.debugLog = true;
         } else if (a == "--exit-after-first-frame") {
             o.exitAfterFirstFrame = true;
+        } else if (a == "--no-draw") {
+            o.noDraw = true;
         } else if (a == "--report-saves") {
             o.reportSaves = true;
         } else if (a == "--headless") {
@@ -106,7 +110,9 @@ std::unique_ptr<sd::Prefs> OpenStore(const std::string& path, const Options& o, 
     return p;
 }
 
-void Configure(sd::Engine& engine, const Options& o) {
+// Headless runs build every frame's draw list as the window does, unless --no-draw.
+void Configure(sd::Engine& engine, const Options& o, sd::HeadlessDrawer* drawer = nullptr) {
+    if (drawer && !o.noDraw) engine.drawer = drawer;
     engine.log.enabled = o.debugLog;
     engine.developerKeys = o.developerKeys;
     sd::RegisterGame(engine);
@@ -116,7 +122,8 @@ int RunHeadless(const Options& o, sd::Log& log) {
     std::unique_ptr<sd::Prefs> prefs = OpenStore(o.store, o, log);
     sd::NullAudio audio;
     sd::Engine engine(*prefs, audio, o.seeded ? o.seed : 0x5eed);
-    Configure(engine, o);
+    sd::HeadlessDrawer drawer;
+    Configure(engine, o, &drawer);
     sd::DriverHooks hooks = sd::MakeDriverHooks();
     hooks.screenshot = sd::SaveScreenshot;
     return sd::RunScriptFile(engine, o.script, std::cout, std::cerr, hooks);
@@ -127,7 +134,8 @@ int RunAutoplayHeadless(const Options& o, const sd::autopilot::Options& ap, sd::
     std::unique_ptr<sd::Prefs> prefs = OpenStore(o.store, o, log);
     sd::NullAudio audio;
     sd::Engine engine(*prefs, audio, o.seeded ? o.seed : 0x5eed);
-    Configure(engine, o);
+    sd::HeadlessDrawer drawer;
+    Configure(engine, o, &drawer);
     engine.developerKeys = false;  // a player's inputs only
     int rc = 0;
     std::cout << sd::autopilot::PlayHeadless(engine, ap, rc) << std::endl;

@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_prefs.h"
+#include "platform/render/headless_drawer.h"
 #include "scenes/game_scene.h"
 #include "tests/support/hostile_store.h"
 #include "tests/support/input_monkey.h"
@@ -30,7 +31,11 @@ struct Game {
     sd::MemoryPrefs prefs;
     sd::NullAudio audio;
     sd::Engine engine{prefs, audio, 1};
-    Game() { sd::RegisterGame(engine); }
+    sd::HeadlessDrawer drawer;  // whatever the store holds must also draw
+    Game() {
+        sd::RegisterGame(engine);
+        engine.drawer = &drawer;
+    }
 };
 
 // The bytes as a stream of choices; zeros once they run out.

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/headless_drawer.h"
 
 namespace sd {
 namespace {
@@ -64,6 +65,39 @@ TEST_F(DrawListTest, ParticlesAreSpritesThatFadeAndGo) {
     BuildDrawList(s, list, 0);
     EXPECT_TRUE(list.sprites.empty());
     EXPECT_FALSE(burst->IsAlive());
+}
+
+// Without a window the engine still draws every frame: the terrain is listed when it changed
+// and again for a new scene, and the fingerprint moves only with the picture.
+TEST_F(DrawListTest, HeadlessDrawerFollowsThePictureAndTheTerrain) {
+    HeadlessDrawer drawer;
+    engine.drawer = &drawer;
+    engine.Frame(1 / 60.f);
+    ASSERT_EQ(drawer.framesDrawn(), 1);
+    EXPECT_TRUE(drawer.list().terrainRebuilt);
+    const std::uint64_t first = drawer.fingerprint();
+    EXPECT_NE(first, 0u);
+
+    burst->burst = 0;
+    for (int i = 0; i < 40; ++i)  // the first burst fades out and goes
+        engine.Frame(1 / 60.f);
+    const std::uint64_t still = drawer.fingerprint();
+    const std::int64_t changed = drawer.framesChanged();
+    engine.Frame(1 / 60.f);
+    EXPECT_FALSE(drawer.list().terrainRebuilt) << "the terrain did not change";
+    EXPECT_EQ(drawer.fingerprint(), still);
+    EXPECT_EQ(drawer.framesChanged(), changed) << "an unchanged frame counts as redrawn";
+
+    block->gameObject().localPosition.x += 1;
+    block->gameObject().SetActive(false);
+    engine.Frame(1 / 60.f);
+    EXPECT_TRUE(drawer.list().terrainRebuilt);
+    EXPECT_NE(drawer.fingerprint(), still);
+
+    engine.LoadSceneNow("S");
+    engine.Frame(1 / 60.f);
+    EXPECT_TRUE(drawer.list().terrainRebuilt) << "a new scene lists its terrain again";
+    EXPECT_EQ(drawer.list().terrain.size(), 1u);
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST(HostileSaves, EverySceneLoadsAndPlaysOnAnyStore) {
             if (trace) std::fprintf(stderr, "case %d %s: %s\n", c, kScenes[s], store.c_str());
             g.Load(kScenes[s]);
             test::VitalsInvariants invariants;
+            const std::int64_t drawn = g.drawer.framesDrawn();
             for (int f = 0; f < kFramesPerScene; ++f) {
                 monkey.Feed(g.engine);
                 g.engine.Frame(1.0f / 60.0f);
@@ -86,6 +87,8 @@ TEST(HostileSaves, EverySceneLoadsAndPlaysOnAnyStore) {
                 }
                 if (!lines.empty()) break;
             }
+            // Whatever the store made of the scene was drawn, every frame.
+            EXPECT_EQ(g.drawer.framesDrawn() - drawn, kFramesPerScene) << "case " << c;
         }
     }
     alarm(0);

@@ -15,7 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/render/draw_list.h"
-#include "platform/sdl/draw_list_hash.h"
+#include "platform/render/draw_list_hash.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/screenshot.h"

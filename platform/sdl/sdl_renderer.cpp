@@ -14,68 +14,6 @@ constexpr int kChunkH = 16;     // terrain strip height: one row of cells
 constexpr int kEvictAge = 120;  // frames a cached texture may go unused
 constexpr std::size_t kMaxCached = 768;
 
-// A multiply-xorshift mix, a word at a time: the terrain's thousands of sprites are hashed
-// whenever a block breaks.
-struct Hasher {
-    std::uint64_t h = 0x9e3779b97f4a7c15ull;
-    void W(std::uint64_t v) {
-        h = (h ^ v) * 0xff51afd7ed558ccdull;
-        h ^= h >> 32;
-    }
-    void Bytes(const void* p, std::size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        std::uint64_t acc = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            acc = acc << 8 | b[i];
-            if (i % 8 == 7) {
-                W(acc);
-                acc = 0;
-            }
-        }
-        W(acc ^ n);
-    }
-    void F(float v) {
-        std::uint32_t u;
-        std::memcpy(&u, &v, sizeof u);
-        W(u);
-    }
-    void I(std::int64_t v) { W(std::uint64_t(v)); }
-    // A value as the screen will show it: rounded to `steps` per unit, so motion or a drain
-    // smaller than a pixel (or a colour step) does not count as a new picture.
-    void Q(float v, float steps) {
-        double x = double(v) * double(steps);
-        if (!(x == x)) x = 0;
-        I(std::int64_t(std::clamp(x, -9.0e15, 9.0e15) + (x < 0 ? -0.5 : 0.5)));
-    }
-    void C(const Color& c) {
-        Q(c.r, 255);
-        Q(c.g, 255);
-        Q(c.b, 255);
-        Q(c.a, 255);
-    }
-    void QR(const Rect& r, float steps) {
-        Q(r.x, steps);
-        Q(r.y, steps);
-        Q(r.w, steps);
-        Q(r.h, steps);
-    }
-    void R(const Rect& r) {
-        F(r.x);
-        F(r.y);
-        F(r.w);
-        F(r.h);
-    }
-    void S(const Sprite& s) {
-        W(std::uint64_t(std::uint32_t(s.image)) << 32 | std::uint32_t(s.sx));
-        W(std::uint64_t(std::uint32_t(s.sy)) << 32 | std::uint32_t(s.sw));
-        I(s.sh);
-    }
-    void Str(const std::string& s) {
-        I(std::int64_t(s.size()));
-        Bytes(s.data(), s.size());
-    }
-};
-
 std::uint8_t To8(float v) {
     return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -126,71 +64,9 @@ void DarkenRow(std::uint32_t* __restrict row, const std::uint16_t* __restrict r0
 }  // namespace
 
 std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
-    Hasher h;
+    FrameHasher h;
     h.Bytes(&k, sizeof k);
     return std::size_t(h.h);
-}
-
-std::uint64_t HashDrawList(const DrawList& list) {
-    Hasher h;
-    // World positions count in canvas pixels, the smallest step the screen can show.
-    const float ppu = list.orthoSize > 0 ? kCanvasH / (2 * list.orthoSize) : 1.0f;
-    h.I(list.hasCamera);
-    h.Q(list.cameraPos.x, ppu);
-    h.Q(list.cameraPos.y, ppu);
-    h.F(list.orthoSize);
-    h.C(list.clear);
-    h.I(std::int64_t(list.terrainVersion));
-    for (const DrawSprite& s : list.sprites) {
-        h.S(s.sprite);
-        h.QR(s.world, ppu);
-        h.C(s.color);
-        h.I(s.flipX * 1000003 + s.layer * 7919 + s.order);
-    }
-    for (const DrawWorldText& t : list.texts) {
-        if (t.text) h.Str(*t.text);
-        h.Q(t.center.x, ppu);
-        h.Q(t.center.y, ppu);
-        h.Q(t.size, ppu);
-        h.C(t.color);
-        h.I(t.layer * 7919 + t.order);
-    }
-    h.Q(list.lights.ambient, 255);
-    for (const DrawLights::Lamp& l : list.lights.lamps) {
-        h.Q(l.pos.x, ppu);
-        h.Q(l.pos.y, ppu);
-        h.Q(l.range, ppu);
-        h.Q(l.intensity, 255);
-    }
-    for (const DrawUi& d : list.ui) {
-        h.I(d.kind * 8 + d.flipX * 4 + d.pressed * 2 + d.disabled);
-        h.QR(d.rect, 1);
-        if (d.image) {
-            const UiImage& i = *d.image;
-            h.S(i.sprite);
-            h.C(i.color);
-            h.I(int(i.fill) * 2 + i.sliced);
-            h.Q(i.fillAmount, std::max(d.rect.w, d.rect.h));  // a pixel of the fill
-            h.I(i.sliceBorder);
-            h.F(i.pixelScale);
-        }
-        if (d.text) {
-            const UiText& t = *d.text;
-            h.Str(t.text());
-            h.F(t.fontSize);
-            h.C(t.color);
-            h.I(int(t.align) * 8 + t.wrap * 4 + t.outline * 2 + t.bold);
-        }
-        if (d.slider) {
-            const UiSlider& s = *d.slider;
-            h.Q(s.value(), d.rect.w);  // a pixel of the bar
-            h.C(s.back);
-            h.C(s.fillColor);
-            h.S(s.backSprite);
-            h.S(s.fillSprite);
-        }
-    }
-    return h.h | 1;  // never 0, which means "nothing drawn yet"
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFonts* fonts, Log& log,
@@ -506,7 +382,7 @@ void SdlRenderer::UpdateTerrain(const DrawList& list) {
     }
     chunksDrawn_ = 0;
     for (Chunk& c : chunks_) {
-        Hasher h;
+        FrameHasher h;
         for (std::uint32_t i : c.sprites) {
             const DrawSprite& s = terrain_[i];
             h.S(s.sprite);

@@ -12,7 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/draw_list.h"
-#include "platform/sdl/draw_list_hash.h"
+#include "platform/render/draw_list_hash.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_fonts.h"
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_prefs.h"
+#include "platform/render/headless_drawer.h"
 #include "scenes/game_scene.h"
 
 namespace sd::test {
@@ -14,7 +15,13 @@ struct TestGame {
     MemoryPrefs prefs;
     NullAudio audio;
     Engine engine;
-    explicit TestGame(std::uint64_t seed = 1) : engine(prefs, audio, seed) { RegisterGame(engine); }
+    // Every frame builds its draw list, as the window would: no state a test reaches goes
+    // undrawn.
+    HeadlessDrawer drawer;
+    explicit TestGame(std::uint64_t seed = 1) : engine(prefs, audio, seed) {
+        RegisterGame(engine);
+        engine.drawer = &drawer;
+    }
     Scene& Load(std::string_view name) { return engine.LoadSceneNow(name); }
     Scene& scene() { return *engine.activeScene(); }
     void Frames(int n, float dt = 1.0f / 60.0f) {
