@@ -2,13 +2,12 @@
 
 #include "mining/ore_text_script.h"
 #include "state/submarine_vitals.h"
-#include "story/story_commander.h"
 
 namespace sd {
 
 void OreScript::OnCreate() {
     if (ore != "Treasure") return;
-    if (GameObject* c = scene().FindWithTag("Commander")) story = c->Get<StoryCommander>();
+    if (GameObject* c = scene().FindWithTag("Commander")) story = c->Get<TreasureFinder>();
 }
 
 void OreScript::OnMined() {

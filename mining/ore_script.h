@@ -8,13 +8,19 @@
 
 namespace sd {
 
-class StoryCommander;
+// Who tells the story of a treasure find (the story's commander). Mining only knows this much
+// of the story.
+class TreasureFinder {
+  public:
+    virtual ~TreasureFinder() = default;
+    virtual void FindTreasure() = 0;
+};
 
 class OreScript : public Behaviour {
   public:
     std::string ore;
     Template oreText;
-    StoryCommander* story = nullptr;
+    TreasureFinder* story = nullptr;
 
     OreScript() { stepsEachFrame = false; }
     void OnCreate() override;

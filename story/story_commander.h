@@ -2,19 +2,20 @@
 #pragma once
 
 #include "cutscene/basic_commander_controller.h"
+#include "mining/ore_script.h"
 
 namespace sd {
 
 struct TreasureFind;
 
-class StoryCommander : public BasicCommanderController {
+class StoryCommander : public BasicCommanderController, public TreasureFinder {
   public:
     void AddCommands() override;
     Routine AddStartScene();
     Routine AddTutorial();
     Routine AddEndScene();
     // Called by the ore pickup when the treasure block breaks: plays the current level's find.
-    void FindTreasure();
+    void FindTreasure() override;
     void FindMap();
     void FindMoon();
     void FindStar();

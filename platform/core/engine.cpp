@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/widgets.h"
-
 namespace sd {
 
 Engine::Engine(Prefs& p, AudioSink& a, std::uint64_t seed) : prefs(p), audio(a), random(seed) {}

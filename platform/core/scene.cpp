@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/collider.h"
 #include "platform/core/engine.h"
-#include "platform/render/render.h"
 
 namespace sd {
 

@@ -127,20 +127,4 @@ void ParticleSystem::OnFrame() {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
 }
 
-void Collider2D::OnSceneAwake() {
-    if (registered_) return;
-    Vec3 p = gameObject().Position();
-    center_ = {p.x, p.y};
-    cellX_ = int(std::lround(p.x));
-    cellY_ = int(std::lround(p.y));
-    scene().RegisterCollider(this);
-    registered_ = true;
-}
-
-void Collider2D::OnDetach() {
-    if (!registered_) return;
-    scene().UnregisterCollider(this);
-    registered_ = false;
-}
-
 }  // namespace sd

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/collider.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
@@ -129,21 +130,6 @@ class ParticleSystem : public Behaviour {
   private:
     std::vector<Particle> particles_;
     bool emitting_ = false;
-};
-
-class Collider2D : public Component {
-  public:
-    static constexpr int kIgnoreRaycastLayer = 2;
-    Vec2 size{0.98f, 0.98f};  // never larger than the cell
-    int layer = 0;
-    void OnSceneAwake() override;
-    void OnDetach() override;
-
-  private:
-    friend class Scene;
-    bool registered_ = false;
-    int cellX_ = 0, cellY_ = 0;
-    Vec2 center_{};
 };
 
 }  // namespace sd
