@@ -12,6 +12,7 @@
 #include "platform/headless/driver.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/prefs/reporting_prefs.h"
+#include "platform/prefs/sqlite_io_report.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/render/headless_drawer.h"
 #include "platform/sdl/screenshot.h"
@@ -102,6 +103,8 @@ bool Parse(int argc, char** argv, Options& o) {
 
 std::unique_ptr<sd::Prefs> OpenStore(const std::string& path, const Options& o, sd::Log& log) {
     std::unique_ptr<sd::Prefs> p;
+    if (o.reportSaves && !sd::ReportStoreIo(stderr))
+        log.Warn("seadig: cannot report the store's writes");
     if (path.empty())
         p = std::make_unique<sd::MemoryPrefs>();
     else

@@ -101,8 +101,8 @@ std::string RunScript(int round) {
 }
 
 // A running copy of the game. Its standard output and error come back through pipes: the
-// script's dumps on one, the store's "saved N" lines (--report-saves) on the other, so the
-// test can time a kill by what the game did rather than by the clock.
+// script's dumps on one, a line for each of the store's writes to disk (--report-saves) on the
+// other, so the test can time a kill by what the game did rather than by the clock.
 struct Child {
     pid_t pid = -1;
     int out = -1;
@@ -169,15 +169,17 @@ std::string ReadLines(int fd, int lines) {
     return got;
 }
 
-// Waits until the game has committed `saves` frames of writes; false if it ended first.
-bool WaitForSaves(Child& c, int saves) {
+// Waits until the store has made its `writes`-th write (or sync, or truncate) to disk, so a
+// kill sent now lands between two writes of one commit, or soon after; false if the game
+// ended first.
+bool WaitForWrites(Child& c, int writes) {
     int seen = 0;
     std::size_t from = 0;
     char buf[4096];
     while (true) {
         for (std::size_t at; (at = c.errText.find('\n', from)) != std::string::npos; from = at + 1)
-            seen += c.errText.compare(from, 6, "saved ") == 0;
-        if (seen >= saves) return true;
+            seen += c.errText.compare(from, 3, "io ") == 0;
+        if (seen >= writes) return true;
         ssize_t n = read(c.err, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
@@ -189,7 +191,7 @@ bool WaitForSaves(Child& c, int saves) {
 int Reap(Child& c, std::string* out = nullptr) {
     std::string rest = ReadLines(c.out, INT_MAX);
     if (out) *out += rest;
-    WaitForSaves(c, INT_MAX);
+    WaitForWrites(c, INT_MAX);
     int status = 0;
     waitpid(c.pid, &status, 0);
     c.pid = -1;
@@ -307,19 +309,19 @@ TEST_F(CrashRestart, KilledDuringSavesEachSlotIsOneWholeSave) {
 
         Child c = Spawn(bin_, ScriptArgs(script));
         ASSERT_GT(c.pid, 0) << "could not start " << bin_;
-        // Most kills land in the middle of play, after the k-th save; some while the game
-        // starts and opens the store (at once, or right after the script's first write).
+        // Most kills land in the middle of play, between two writes of a save; some while the
+        // game starts and opens the store (a fresh store takes about 13 writes to make).
         const bool early = rng.Range(0, 5) == 0;
         if (early) {
-            WaitForSaves(c, rng.Range(0, 2));
+            WaitForWrites(c, rng.Range(0, 14));
         } else {
             std::string first = ReadLines(c.out, 1);
             // The dump right after the load: play continues from the last save.
             EXPECT_NE(first.find("\"scene\":\"Game\""), std::string::npos)
                 << when << ": no dump from the restarted game: " << first.substr(0, 200);
             killedInPlay += !first.empty();
-            // The run saves twice a dock, far more often than this.
-            EXPECT_TRUE(WaitForSaves(c, rng.Range(2, 400)))
+            // A dock's save takes two writes or more: the run makes far more than this.
+            EXPECT_TRUE(WaitForWrites(c, rng.Range(20, 1000)))
                 << when << ": the run ended early: " << c.errText.substr(0, 300);
         }
         kill(c.pid, SIGKILL);
@@ -362,9 +364,10 @@ TEST_F(CrashRestart, AutoplayKilledAtRandomPlaysOnFromTheStore) {
         const std::string when = "after autoplay kill " + std::to_string(round + 1);
         Child c = Spawn(bin_, AutoplayArgs(round, beaten ? "time" : "story"));
         ASSERT_GT(c.pid, 0) << "could not start " << bin_;
-        // A whole story saves about 70 times and a time-attack run about 140: a kill after
-        // the k-th save lands in play, and only the run that finishes the story may end first.
-        WaitForSaves(c, rng.Range(1, 9));
+        // A whole story writes about 150 times and a time-attack run about 290 (a fresh store
+        // takes 13 to make): a kill after the k-th write lands in play, a save or so in, and
+        // only the run that finishes the story may end before it.
+        WaitForWrites(c, rng.Range(14, 31));
         kill(c.pid, SIGKILL);
         const int status = Reap(c);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {

@@ -1,5 +1,6 @@
-// A store that says when a frame's writes were committed: one line per such frame, so a tool
-// that kills or watches the game can act on a save instead of on the clock.
+// A store that says when a frame's writes are committed: "saving N" just before the commit and
+// "saved N" once it returned, so a tool that kills or watches the game can act on a save
+// instead of on the clock (a kill sent on "saving" lands inside the commit or just after it).
 #pragma once
 
 #include <cstdint>
@@ -42,11 +43,17 @@ class ReportingPrefs : public Prefs {
     }
     std::vector<Entry> All() const override { return inner_.All(); }
     void Commit() override {
-        inner_.Commit();
-        if (!wrote_) return;
+        if (!wrote_) {
+            inner_.Commit();
+            return;
+        }
         wrote_ = false;
-        // Unbuffered on purpose: the reader may kill us right after this line.
-        std::fprintf(out_, "saved %llu\n", static_cast<unsigned long long>(++saves_));
+        const auto n = static_cast<unsigned long long>(++saves_);
+        // Flushed at once: the reader may kill us right after either line.
+        std::fprintf(out_, "saving %llu\n", n);
+        std::fflush(out_);
+        inner_.Commit();
+        std::fprintf(out_, "saved %llu\n", n);
         std::fflush(out_);
     }
 
