@@ -1,4 +1,4 @@
-// The game's sound effects, synthesised at start-up: short, quiet and identical on every
+// The game's sound effects and music loops, synthesised at start-up and identical on every
 // run (the noise comes from a fixed-seed generator).
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,11 @@ namespace {
 
 constexpr int kRate = 22050;
 constexpr float kTwoPi = 6.28318531f;
-constexpr float kPeak = 0.30f;  // of full scale: effects sit under the music and each other
+// Peaks of full scale, before the player's volume. The loudest effect sits near -6 dBFS so two
+// at once stay clear of the limiter; the music sits well under the effects.
+constexpr float kLoud = 0.50f;   // -6 dBFS: the explosion, a sale, a delivery
+constexpr float kPeak = 0.40f;   // -8 dBFS: the everyday effects
+constexpr float kMusic = 0.13f;  // -18 dBFS: a bed under everything
 
 // A sine table and a noise source: std::sin per sample would cost most of start-up.
 class Synth {
@@ -252,20 +256,96 @@ std::vector<float> Delivery(Synth& syn) {
     return s;
 }
 
+// One note of the music: a soft mallet (sine plus a little octave) with a quick attack and a
+// long decay, added into a loop buffer so tails wrap round to the start and the loop is seamless.
+void Note(std::vector<float>& s, float start, float freq, float length, float level) {
+    const std::size_t n = s.size(), at = std::size_t(start * kRate);
+    const std::size_t len = std::size_t(length * kRate);
+    Osc a(freq), b(freq * 2.0f);
+    Decay env(3.0f / length);
+    for (std::size_t i = 0; i < len; ++i) {
+        float t = float(i) / kRate;
+        float e = std::min(1.0f, t * 80.0f) * env.Next();
+        s[(at + i) % n] += (a.Next() + 0.25f * b.Next()) * e * level;
+    }
+}
+
+// A pad: two detuned sines swelling in and out over one chord's length.
+void Pad(std::vector<float>& s, float start, float length, const float* freqs, int count,
+         float level) {
+    const std::size_t n = s.size(), at = std::size_t(start * kRate);
+    const std::size_t len = std::size_t(length * kRate);
+    for (int k = 0; k < count; ++k) {
+        Osc a(freqs[k]), b(freqs[k] * 1.003f);
+        for (std::size_t i = 0; i < len; ++i) {
+            float x = float(i) / float(len);
+            float e = x < 0.3f ? x / 0.3f : (x > 0.7f ? (1.0f - x) / 0.3f : 1.0f);
+            s[(at + i) % n] += (a.Next() + b.Next()) * 0.5f * e * level;
+        }
+    }
+}
+
+constexpr float kBeat = 0.375f;  // the dive's eighth: unhurried
+constexpr float kMenuBeat = 0.25f;
+
+// The menu's loop: a bright arpeggio over four pad chords, played twice, 16 s.
+std::vector<float> MenuMusic() {
+    auto s = Buffer(2 * 4 * 8 * kMenuBeat);
+    // C major pentatonic, one arpeggio pattern per chord.
+    const float chords[4][3] = {{261.63f, 329.63f, 392.0f},
+                                {220.0f, 261.63f, 329.63f},
+                                {174.61f, 220.0f, 261.63f},
+                                {196.0f, 246.94f, 293.66f}};
+    const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+    const float barLen = 8 * kMenuBeat;
+    for (int rep = 0; rep < 2; ++rep)
+        for (int c = 0; c < 4; ++c) {
+            float bar = float(rep * 4 + c) * barLen;
+            float low[2] = {chords[c][0] * 0.5f, chords[c][2] * 0.5f};
+            Pad(s, bar, barLen, low, 2, 0.35f);
+            for (int i = 0; i < 8; ++i) {
+                if (rep == 1 && (i == 3 || i == 7)) continue;  // the second time, a little space
+                Note(s, bar + float(i) * kMenuBeat, chords[c][pattern[i]] * 2.0f, 0.9f, 0.45f);
+            }
+        }
+    return s;
+}
+
+// The dive's loop: slower and lower, a dark pad with sparse echoing notes, 12 s.
+std::vector<float> DiveMusic() {
+    auto s = Buffer(32 * kBeat);
+    const float chords[2][3] = {{110.0f, 130.81f, 164.81f}, {98.0f, 123.47f, 146.83f}};
+    const float barLen = 16 * kBeat;
+    const int steps[2][4] = {{0, 5, 9, 12}, {2, 7, 10, 14}};  // eighths into the bar
+    for (int c = 0; c < 2; ++c) {
+        float bar = float(c) * barLen;
+        Pad(s, bar, barLen, chords[c], 3, 0.3f);
+        for (int i = 0; i < 4; ++i) {
+            float f = chords[c][i % 3] * 4.0f;
+            float at = bar + float(steps[c][i]) * kBeat;
+            Note(s, at, f, 1.6f, 0.35f);
+            Note(s, at + 3 * kBeat, f, 1.6f, 0.12f);  // its echo
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 void SynthAll(ClipBank& clips) {
     Synth syn;
-    clips.Add("bubble", ToClip(Bubble(syn), kPeak));
-    clips.Add("drill", ToClip(Drill(syn), kPeak));
+    clips.Add("bubble", ToClip(Bubble(syn), kPeak * 0.7f));
+    clips.Add("drill", ToClip(Drill(syn), kPeak * 0.8f));
     clips.Add("break", ToClip(Break(syn), kPeak));
     clips.Add("alert", ToClip(Alert(), kPeak));
-    clips.Add("bomb", ToClip(Tick(syn, 0.06f, 1900.0f), kPeak));
-    clips.Add("explosion", ToClip(Explosion(syn), kPeak));
-    clips.Add("click", ToClip(Click(), kPeak * 0.8f));
-    clips.Add("type", ToClip(Tick(syn, 0.02f, 3200.0f), kPeak * 0.3f));
-    clips.Add("coin", ToClip(Coin(), kPeak));
-    clips.Add("delivery", ToClip(Delivery(syn), kPeak));
+    clips.Add("bomb", ToClip(Tick(syn, 0.06f, 1900.0f), kPeak * 0.8f));
+    clips.Add("explosion", ToClip(Explosion(syn), kLoud));
+    clips.Add("click", ToClip(Click(), kPeak * 0.6f));
+    clips.Add("type", ToClip(Tick(syn, 0.02f, 3200.0f), kPeak * 0.25f));
+    clips.Add("coin", ToClip(Coin(), kLoud * 0.9f));
+    clips.Add("delivery", ToClip(Delivery(syn), kLoud * 0.9f));
+    clips.Add("music/menu", ToClip(MenuMusic(), kMusic));
+    clips.Add("music/dive", ToClip(DiveMusic(), kMusic));
 }
 
 }  // namespace sd::art

@@ -2,6 +2,8 @@
 // different, a nine-part cut that covers a tile, and quiet short clips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -178,11 +180,14 @@ TEST(Art, WorldMapSpotsLieOnTheChart) {
     }
 }
 
-TEST(Art, ClipsAreShortQuietAndNotSilent) {
+// Effects peak at or under -6 dBFS (half of full scale), so two loud ones together stay clear
+// of the mixer's limiter; the loudest sit near that mark.
+TEST(Art, ClipsAreShortAtMostMinusSixDbAndNotSilent) {
     ClipBank clips;
     SynthAll(clips);
     const char* names[] = {"bubble",    "drill", "break", "alert", "bomb",
                            "explosion", "click", "type",  "coin",  "delivery"};
+    int loudest = 0;
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const SoundClip* clip = clips.Get(clips.Find(name));
@@ -194,13 +199,39 @@ TEST(Art, ClipsAreShortQuietAndNotSilent) {
         for (std::int16_t s : clip->samples)
             peak = std::max(peak, s < 0 ? -int(s) : int(s));
         EXPECT_GT(peak, 0);
-        EXPECT_LE(peak, int(0.31f * 32767.0f));
+        EXPECT_LE(peak, int(0.501f * 32767.0f));
+        loudest = std::max(loudest, peak);
     }
+    EXPECT_GE(loudest, int(0.45f * 32767.0f));
     ClipBank again;
     SynthAll(again);
     for (const char* name : names)
         EXPECT_EQ(clips.Get(clips.Find(name))->samples, again.Get(again.Find(name))->samples)
             << name;
+}
+
+// The music loops: quiet, long enough not to nag, and seamless (the last sample leads into the
+// first without a jump bigger than the loop's own steps).
+TEST(Art, MusicLoopsAreQuietAndSeamless) {
+    ClipBank clips;
+    SynthAll(clips);
+    for (const char* name : {"music/menu", "music/dive"}) {
+        SCOPED_TRACE(name);
+        const SoundClip* clip = clips.Get(clips.Find(name));
+        ASSERT_NE(clip, nullptr);
+        ASSERT_GT(clip->samples.size(), 2u);
+        EXPECT_GE(clip->Seconds(), 8.0f);
+        EXPECT_LE(clip->Seconds(), 20.0f);
+        int peak = 0, step = 0;
+        const auto& s = clip->samples;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            peak = std::max(peak, std::abs(int(s[i])));
+            if (i > 0) step = std::max(step, std::abs(int(s[i]) - int(s[i - 1])));
+        }
+        EXPECT_GT(peak, int(0.05f * 32767.0f));
+        EXPECT_LE(peak, int(0.2f * 32767.0f));  // at least 14 dB under full scale
+        EXPECT_LE(std::abs(int(s.front()) - int(s.back())), step);
+    }
 }
 
 }  // namespace

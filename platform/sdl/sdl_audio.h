@@ -1,14 +1,11 @@
-// Sound through SDL2_mixer: the engine's synthesised clips become mixer chunks the first time
-// they play. With no audio device the game goes on in silence.
+// Sound on SDL's plain audio device: the game's own mixer runs in the device's callback. With
+// no audio device the game goes on in silence.
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-
-#include <cstdint>
-#include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/mixer.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 
@@ -24,37 +21,28 @@ class SdlAudio : public AudioSink {
     // Opens the device; false (and silence from then on) when there is none.
     bool Open(const ClipBank& clips, Log& log);
     void Close();
-    bool open() const { return open_; }
+    bool open() const { return device_ != 0; }
 
     void Play(const void* source, ClipId clip, float volume) override;
     void PlayOneShot(ClipId clip, float volume) override;
     void StopAll() override;
-
-    float masterVolume = 0.35f;  // the effects are mixed quietly
+    void PlayMusic(ClipId clip, float volume) override;
+    void StopMusic() override;
+    void SetEffectsVolume(float v) override;
+    void SetMusicOn(bool on) override;
 
   private:
-    static constexpr int kVoices = 8;     // channels kept for sources (Play restarts there)
-    static constexpr int kOneShots = 16;  // channels for overlapping one-shots
-    struct Voice {
-        const void* source = nullptr;
-        std::uint64_t lastUse = 0;
-    };
-    Mix_Chunk* Chunk(ClipId clip);
-    int Volume(float v) const;
+    static void Callback(void* self, Uint8* stream, int len);
+    // Settings and music asked for before the device opened carry over to it.
+    ClipId music_ = -1;
+    float musicGain_ = 0;
+    float effects_ = 1;
+    bool musicOn_ = true;
 
-    const ClipBank* clips_ = nullptr;
-    bool open_ = false;
+    Mixer mixer_;
+    SDL_AudioDeviceID device_ = 0;
+    int channels_ = 2;
     bool subsystem_ = false;
-    int rate_ = 0, channels_ = 0;
-    std::uint16_t format_ = 0;
-    struct Converted {
-        std::vector<std::uint8_t> bytes;
-        Mix_Chunk* chunk = nullptr;
-        bool tried = false;
-    };
-    std::vector<Converted> chunks_;
-    Voice voices_[kVoices];
-    std::uint64_t tick_ = 0;
 };
 
 }  // namespace sd
