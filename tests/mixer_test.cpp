@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -152,6 +153,7 @@ TEST(Mixer, OddInputsPlaySilence) {
 // The device side on SDL's dummy driver (the test environment sets it): opens, takes every
 // call before and after opening, and closes cleanly.
 TEST(SdlAudio, OpensOnTheDummyDriverAndKeepsSettingsAcrossOpen) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // run alone, too, on a machine with no sound card
     ClipBank clips;
     ClipId c = clips.Add("flat", Flat(0.5f, 2205));
     Log log;
