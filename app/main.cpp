@@ -170,6 +170,7 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
     }
     std::unique_ptr<sd::Prefs> prefs = OpenStore(store, o, log);
     sd::Engine engine(*prefs, app.audio(), o.seeded ? o.seed : 0x5eed);
+    engine.device = &app.device();
     Configure(engine, o);
     engine.LoadSceneNow("MainMenu");
     if (!autoplay) return app.Run(engine, o.exitAfterFirstFrame);

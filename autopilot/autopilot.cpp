@@ -109,7 +109,7 @@ bool Autopilot::Click(const char* name) {
     UiButton* b = FindButton(*engine_.activeScene(), name);
     if (b->onHold) b->onHold(true);
     if (b->onHold) b->onHold(false);
-    if (b->onClick) b->onClick();
+    b->Click();
     return true;
 }
 

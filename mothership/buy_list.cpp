@@ -95,6 +95,7 @@ void SubmarineVitals::UpgradeAll() {
     }
     buylist.clear();
     if (alert) alert->MakeAlert("Transport Helicopter Arrived", report, 2);
+    if (economySound) economySound->PlayOneShot(deliveryClip, 1.0f);
     shipped = false;
     if (rushUpgradeButton) rushUpgradeButton->SetActive(false);
 }

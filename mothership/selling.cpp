@@ -93,6 +93,7 @@ void SubmarineVitals::SellCargo() {
     message += "\n\n";
     message += report;
     if (alert) alert->MakeAlert("Cargo Sold!", message, 2);
+    if (economySound) economySound->PlayOneShot(coinClip, 1.0f);
 }
 
 void StepSaleTimer(SubmarineVitals& v) {

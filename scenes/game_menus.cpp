@@ -3,12 +3,15 @@
 
 #include "art/art.h"
 #include "scenes/game_scene.h"
+#include "scenes/menu_panels.h"
 #include "scenes/ui_kit.h"
 #include "state/found_flags.h"
 #include "state/loader_script.h"
 #include "state/submarine_vitals.h"
 #include "state/visible_when_player_pref.h"
 #include "state/world_map_script.h"
+#include "submarine/controls_layout.h"
+#include "vitals/alert_script.h"
 
 namespace sd {
 
@@ -54,17 +57,21 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
     pause.worldMap = &map;
 
     UiButton& mapButton =
-        ui::Button(s, corner, "WorldMap", {655, 1020}, {110, 96}, "", [&map] { map.Open(); });
+        ui::Button(s, corner, "WorldMap", {655, 1044}, {110, 96}, "", [&map] { map.Open(); });
     UiImage& mapIcon =
-        ui::Image(s, mapButton.gameObject(), "WorldMapIcon", {655, 1020}, {64, 64}, "icon/map");
+        ui::Image(s, mapButton.gameObject(), "WorldMapIcon", {655, 1044}, {64, 64}, "icon/map");
     mapButton.interactable = false;  // the record makes it usable once the map is found
     auto& iconLook = corner.Add<IconFollowsButton>();
     iconLook.button = &mapButton;
     iconLook.icon = &mapIcon;
     if (parts.vitals) parts.vitals->worldMapButton = &mapButton;
     UiButton& pauseButton =
-        ui::Button(s, corner, "Pause", {655, 1130}, {110, 96}, "", [&pause] { pause.Pause(); });
-    ui::Image(s, pauseButton.gameObject(), "PauseIcon", {655, 1130}, {64, 64}, "icon/pause");
+        ui::Button(s, corner, "Pause", {655, 1156}, {110, 96}, "", [&pause] { pause.Pause(); });
+    ui::Image(s, pauseButton.gameObject(), "PauseIcon", {655, 1156}, {64, 64}, "icon/pause");
+    if (parts.controlsLayout) {
+        parts.controlsLayout->controls.push_back({&mapButton.gameObject(), 655, kCanvasW - 655});
+        parts.controlsLayout->controls.push_back({&pauseButton.gameObject(), 655, kCanvasW - 655});
+    }
 
     // World map.
     GameObject& mapPanel = ui::Panel(s, mapRoot, "WorldMap", {360, 620}, {680, 1120});
@@ -95,19 +102,57 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
     ui::Button(s, mapPanel, "CloseMap", {360, 1095}, {300, 84}, "Close", [&map] { map.Close(); });
     mapPanel.SetActive(false);
 
-    // Pause, in the play view above the controls.
-    GameObject& pausePanel = ui::Panel(s, pauseRoot, "PausePanel", {360, 560}, {560, 480});
-    pause.panel = &pausePanel;
-    ui::Text(s, pausePanel, "PausedTitle", {360, 400}, {480, 70}, "Paused", 52,
+    // Pause: the game dims under the panel, which takes every tap while it stands.
+    UiImage& pauseScrim = ui::Image(s, pauseRoot, "PauseScrim", {kCanvasW / 2, kCanvasH / 2},
+                                    {kCanvasW, kCanvasH}, "ui/white", Color(0, 0, 0, 0.55f));
+    pauseScrim.gameObject().Get<UiRect>()->blocksPointer = true;
+    GameObject& pausePanel =
+        ui::Panel(s, pauseScrim.gameObject(), "PausePanel", {360, 600}, {560, 660});
+    pause.panel = &pauseScrim.gameObject();
+    ui::Text(s, pausePanel, "PausedTitle", {360, 340}, {480, 70}, "Paused", 52,
              Color::Hex(0xffd24a))
         .bold = true;
     ui::Button(
-        s, pausePanel, "Resume", {360, 530}, {400, 100}, "Resume", [&pause] { pause.Resume(); },
+        s, pausePanel, "Resume", {360, 460}, {400, 100}, "Resume", [&pause] { pause.Resume(); },
         44);
     ui::Button(
-        s, pausePanel, "MainMenu", {360, 670}, {400, 100}, "Main Menu",
+        s, pausePanel, "Settings", {360, 580}, {400, 100}, "Settings",
+        [&pause] { pause.OpenSettings(); }, 44);
+    ui::Button(
+        s, pausePanel, "Help", {360, 700}, {400, 100}, "How to Play",
+        [&pause] { pause.OpenHelp(); }, 44);
+    ui::Button(
+        s, pausePanel, "MainMenu", {360, 820}, {400, 100}, "Main Menu",
         [&pause] { pause.ToMainMenu(); }, 44);
-    pausePanel.SetActive(false);
+
+    // Leaving mid-dive loses the hold: ask first.
+    UiImage& leaveScrim =
+        ui::Image(s, pauseScrim.gameObject(), "LeaveScrim", {kCanvasW / 2, kCanvasH / 2},
+                  {kCanvasW, kCanvasH}, "ui/white", Color(0, 0, 0, 0.4f));
+    leaveScrim.gameObject().Get<UiRect>()->blocksPointer = true;
+    GameObject& leave = ui::Panel(s, leaveScrim.gameObject(), "LeavePanel", {360, 620}, {640, 440});
+    ui::Text(s, leave, "LeaveTitle", {360, 470}, {560, 70}, "Leave the dive?", 46,
+             Color::Hex(0xffd24a))
+        .bold = true;
+    ui::Text(s, leave, "LeaveMessage", {360, 575}, {560, 130},
+             "The ore in the hold is not docked yet and will be lost.", 34);
+    ui::Button(
+        s, leave, "ConfirmLeave", {220, 730}, {240, 100}, "Leave",
+        [&pause] { pause.ConfirmLeave(); }, 40);
+    ui::Button(
+        s, leave, "CancelLeave", {500, 730}, {240, 100}, "Stay", [&pause] { pause.CancelLeave(); },
+        40);
+    leaveScrim.gameObject().SetActive(false);
+    pause.leavePanel = &leaveScrim.gameObject();
+    pauseScrim.gameObject().SetActive(false);
+
+    // Over the pause panel, under the alert.
+    pause.settings = &BuildSettingsPanel(s, 47);
+    pause.help = &BuildHelpPanel(s, 46);
+    pause.vitals = parts.vitals;
+    auto& music = pauseRoot.Add<SceneMusic>();
+    music.clip = s.engine().clips.Find("music/dive");
+    if (parts.alert) pause.alertBox = parts.alert->alert;
 }
 
 }  // namespace sd

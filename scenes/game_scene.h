@@ -15,6 +15,7 @@ class JoystickScript;
 class StoryCommander;
 class LoaderScript;
 class CameraFollow;
+class ControlsLayout;
 
 struct GameSceneParts {
     GameObject* camera = nullptr;
@@ -30,6 +31,7 @@ struct GameSceneParts {
     JoystickScript* joystick = nullptr;
     StoryCommander* commander = nullptr;
     LoaderScript* loader = nullptr;
+    ControlsLayout* controlsLayout = nullptr;  // mirrors the controls for the left hand
 };
 
 // Order: world (camera, generator, submarine, mothership, lights) → alert → HUD → controls →

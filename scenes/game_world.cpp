@@ -10,9 +10,11 @@
 #include "platform/audio/audio.h"
 #include "platform/render/render.h"
 #include "platform/ui/widgets.h"
+#include "scenes/ui_kit.h"
 #include "state/submarine_vitals.h"
 #include "submarine/bomb_script.h"
 #include "submarine/camera_follow.h"
+#include "submarine/controls_layout.h"
 #include "submarine/joystick_script.h"
 #include "submarine/light_control.h"
 #include "submarine/mother_ship_animation.h"
@@ -408,9 +410,12 @@ void BuildGameWorld(Scene& s, GameSceneParts& parts) {
     rend.sprite = Art(s, "sub/idle");
     rend.sortingOrder = kOrderSubmarine;
     sub.Add<Animator>();
-    sub.Add<AudioSource>();
+    auto& subAudio = sub.Add<AudioSource>();
     auto& vitals = sub.Add<SubmarineVitals>();
     vitals.explosionEffect = explosion;
+    vitals.economySound = &subAudio;
+    vitals.coinClip = clips.Find("coin");
+    vitals.deliveryClip = clips.Find("delivery");
     auto& sounds = sub.Add<SubmarineSounds>();
     sounds.drill = clips.Find("drill");
     sounds.bubble = clips.Find("bubble");
@@ -456,13 +461,15 @@ void BuildGameWorld(Scene& s, GameSceneParts& parts) {
 }
 
 void BuildGameControls(Scene& s, GameSceneParts& parts) {
-    // Bottom of the portrait screen, where the thumbs are: a direction cross on the left, the
-    // bomb to its right, clear of the map and pause buttons in the bottom-right corner.
+    // Bottom of the portrait screen, where the thumbs are: the direction cross under one
+    // thumb, the bomb under the other, above the map and pause buttons, so no slip off an
+    // arrow can drop a bomb. Drawn see-through: the ground being drilled stays in sight.
     constexpr float kButton = 128;
     constexpr float kStep = 136;
     constexpr Vec2 kCross{204, 1060};
-    constexpr Vec2 kBomb{500, 1180};
-    constexpr float kBombSize = 150;
+    constexpr Vec2 kBomb{655, 922};
+    constexpr float kBombSize = 112;
+    const Color kSeeThrough(1, 1, 1, 0.5f), kIconTint(1, 1, 1, 0.85f);
 
     GameObject& root = s.Create("Controls");
     auto& rootRect = root.Add<UiRect>();
@@ -478,7 +485,7 @@ void BuildGameControls(Scene& s, GameSceneParts& parts) {
         auto& img = o.Add<UiImage>();
         img.sprite = Art(s, "ui/button");
         img.sliced = true;
-        img.color = Color(1, 1, 1, 0.85f);
+        img.color = kSeeThrough;
         auto& b = o.Add<UiButton>();
         b.buttonName = name;
         b.normal = img.sprite;
@@ -487,9 +494,13 @@ void BuildGameControls(Scene& s, GameSceneParts& parts) {
         GameObject& i = s.Create("Icon", &o);
         i.SetPosition({center.x, center.y, 0});
         i.Add<UiRect>().size = {size * 0.6f, size * 0.6f};
-        i.Add<UiImage>().sprite = Art(s, icon);
+        auto& iconImage = i.Add<UiImage>();
+        iconImage.sprite = Art(s, icon);
+        iconImage.color = kIconTint;
         return b;
     };
+    auto& layout = root.Add<ControlsLayout>();
+    parts.controlsLayout = &layout;
 
     struct Direction {
         const char* name;
@@ -518,9 +529,22 @@ void BuildGameControls(Scene& s, GameSceneParts& parts) {
     for (const Direction& d : dirs) {
         UiButton& b = button(d.name, d.at, kButton, d.icon);
         b.onHold = [js = &joystick, set = d.set](bool held) { set(*js, held); };
+        layout.controls.push_back(
+            {&b.gameObject(), d.at.x, kCanvasW - kCross.x + (d.at.x - kCross.x)});
     }
 
     UiButton& bomb = button("Bomb", kBomb, kBombSize, "icon/bomb");
+    bomb.clickSound = s.engine().clips.Find("click");
+    layout.controls.push_back({&bomb.gameObject(), kBomb.x, kCanvasW - kBomb.x});
+    // How many are left, on the button itself.
+    UiText& count = ui::Text(s, bomb.gameObject(), "BombCount", {kBomb.x + 24, kBomb.y + 38},
+                             {72, 40}, "", 32, Color::White(), TextAlign::Right);
+    count.outline = true;
+    count.bold = true;
+    count.wrap = false;
+    auto& counter = bomb.gameObject().Add<BombCountLabel>();
+    counter.text = &count;
+    if (parts.vitals) counter.bombs = &parts.vitals->bomb;
     SubmarineMovement* movement = parts.movement;
     bomb.onClick = [movement] {
         if (movement) movement->Bomb();

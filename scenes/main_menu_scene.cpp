@@ -1,5 +1,6 @@
 // "MainMenu": the title over a short generated sea floor, the two start buttons and the reset.
 #include "scenes/game_scene.h"
+#include "scenes/menu_panels.h"
 #include "scenes/ui_kit.h"
 #include "state/main_menu_script.h"
 
@@ -28,8 +29,17 @@ void BuildMainMenuScene(Scene& s) {
     strip.sliced = true;
     menu.timeAttackText = &best;
     ui::Button(
+        s, root, "Help", {215, 1060}, {270, 90}, "How to Play", [&menu] { menu.OpenHelp(); }, 36);
+    ui::Button(
+        s, root, "Settings", {505, 1060}, {270, 90}, "Settings", [&menu] { menu.OpenSettings(); },
+        36);
+    ui::Button(
         s, root, "DeleteProgress", {360, 1170}, {360, 80}, "Reset Progress",
         [&menu] { menu.AskDeleteProgress(); }, 32);
+    menu.settings = &BuildSettingsPanel(s, 40);
+    menu.help = &BuildHelpPanel(s, 41);
+    auto& music = root.Add<SceneMusic>();
+    music.clip = s.engine().clips.Find("music/menu");
 
     // One accidental tap must not wipe every save: ask first, over a dimmed menu that takes no
     // taps while the question stands.

@@ -10,6 +10,7 @@
 #include "scenes/cutscene_ui.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_kit.h"
+#include "state/settings_panel.h"
 #include "story/sample_scene_commander.h"
 #include "story/story_commander.h"
 
@@ -155,12 +156,15 @@ void BuildStoryStartScene(Scene& scene) {
     prompt.commander = &commander;
     prompt.prompt = &hint.gameObject();
     prompt.beforeScript = true;
+    ui.root->Add<SceneMusic>().clip = scene.engine().clips.Find("music/menu");
 }
 
 void BuildStoryEndScene(Scene& scene) {
     CutsceneLayout layout;
     layout.firstBackground = "Night";
-    MakeCommander<StoryCommander>(scene, BuildCutsceneUi(scene, layout));
+    CutsceneUi ui = BuildCutsceneUi(scene, layout);
+    MakeCommander<StoryCommander>(scene, ui);
+    ui.root->Add<SceneMusic>().clip = scene.engine().clips.Find("music/menu");
 }
 
 void BuildSampleScene(Scene& scene) {

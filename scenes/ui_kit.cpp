@@ -57,6 +57,7 @@ UiButton& Button(Scene& s, GameObject& parent, std::string_view buttonName, Vec2
     b.pressedSprite = Art(s, "ui/button_pressed");
     b.disabledSprite = Art(s, "ui/button_disabled");
     b.onClick = std::move(onClick);
+    b.clickSound = s.engine().clips.Find("click");
     if (!label.empty()) {
         auto& t = o.Add<UiText>();
         t.SetText(label);

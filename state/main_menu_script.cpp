@@ -1,5 +1,6 @@
 #include "state/main_menu_script.h"
 
+#include "state/settings_panel.h"
 #include "state/time_text.h"
 
 namespace sd {
@@ -19,7 +20,8 @@ void MainMenuScript::StartTimeAttack() {
 }
 
 void MainMenuScript::DeleteProgress() {
-    Eng().prefs.DeleteAll();
+    // Progress, not preferences: the settings stay.
+    DeleteProgressKeepingSettings(Eng().prefs);
     if (confirmPanel) confirmPanel->SetActive(false);
 }
 
@@ -31,7 +33,26 @@ void MainMenuScript::CancelDeleteProgress() {
     if (confirmPanel) confirmPanel->SetActive(false);
 }
 
+void MainMenuScript::OpenSettings() {
+    if (settings) settings->Open();
+}
+
+void MainMenuScript::OpenHelp() {
+    if (help) help->Open();
+}
+
+void MainMenuScript::Back() {
+    if (confirmPanel && confirmPanel->activeSelf())
+        CancelDeleteProgress();
+    else if (settings && settings->IsOpen())
+        settings->Close();
+    else if (help && help->IsOpen())
+        help->Close();
+}
+
 void MainMenuScript::OnFrame() {
+    Input& in = Eng().input;
+    if (in.GetKeyDown(Key::Escape) || in.GetKeyDown(Key::Back)) Back();
     Prefs& p = Eng().prefs;
     if (p.GetInt("BeatGame") != 1) {
         if (timeAttackButton) timeAttackButton->SetActive(false);

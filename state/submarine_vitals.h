@@ -110,6 +110,9 @@ class SubmarineVitals : public Behaviour {
 
     AlertScript* alert = nullptr;
     UiButton* worldMapButton = nullptr;
+    // The economy's own sounds: a sale paid, a delivery landed.
+    AudioSource* economySound = nullptr;
+    ClipId coinClip = -1, deliveryClip = -1;
 
     // Engine hooks: start-up on creation, the per-frame step.
     void OnCreate() override;

@@ -4,6 +4,8 @@
 
 #include "state/found_flags.h"
 #include "state/loader_script.h"
+#include "state/settings_panel.h"
+#include "state/submarine_vitals.h"
 
 namespace sd {
 
@@ -57,19 +59,56 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::ToMainMenu() {
+    // The hold is saved only at the mothership: leaving now loses what it carries.
+    if (vitals && !vitals->inventory.empty() && leavePanel) {
+        leavePanel->SetActive(true);
+        return;
+    }
     if (loader) loader->LoadScene("MainMenu");
+}
+
+void PauseMenu::ConfirmLeave() {
+    if (leavePanel) leavePanel->SetActive(false);
+    if (loader) loader->LoadScene("MainMenu");
+}
+
+void PauseMenu::CancelLeave() {
+    if (leavePanel) leavePanel->SetActive(false);
+}
+
+void PauseMenu::OpenSettings() {
+    if (settings) settings->Open();
+}
+
+void PauseMenu::OpenHelp() {
+    if (help) help->Open();
+}
+
+void PauseMenu::Back() {
+    // The game over waits for a tap; its alert is the last word.
+    if (vitals && vitals->dead) return;
+    if (alertBox && alertBox->activeSelf()) {
+        alertBox->SetActive(false);
+    } else if (leavePanel && leavePanel->activeSelf()) {
+        CancelLeave();
+    } else if (settings && settings->IsOpen()) {
+        settings->Close();
+    } else if (help && help->IsOpen()) {
+        help->Close();
+    } else if (vitals && vitals->mothershipMenu && vitals->mothershipMenu->activeSelf()) {
+        vitals->CloseMenu();
+    } else if (worldMap && worldMap->IsOpen()) {
+        worldMap->Close();
+    } else if (IsPaused()) {
+        Resume();
+    } else {
+        Pause();
+    }
 }
 
 void PauseMenu::OnFrame() {
     Input& in = Eng().input;
-    if (!in.GetKeyDown(Key::Escape) && !in.GetKeyDown(Key::Back)) return;
-    // The back key closes what is open first, as phones expect.
-    if (worldMap && worldMap->IsOpen())
-        worldMap->Close();
-    else if (IsPaused())
-        Resume();
-    else
-        Pause();
+    if (in.GetKeyDown(Key::Escape) || in.GetKeyDown(Key::Back)) Back();
 }
 
 }  // namespace sd

@@ -10,6 +10,9 @@
 namespace sd {
 
 class LoaderScript;
+class SettingsPanel;
+class HelpPanel;
+class SubmarineVitals;
 
 class WorldMapScript : public Behaviour {
   public:
@@ -30,17 +33,29 @@ class WorldMapScript : public Behaviour {
     float resumeScale_ = 1;
 };
 
-// Pauses the game and offers to resume or to return to the main menu (Escape, the phone's back
-// button, or the on-screen button).
+// Pauses the game and offers to resume, the settings, how to play, or to return to the main
+// menu (the on-screen button). Back (Escape, the phone's back button) closes the topmost panel
+// first and pauses only when none is open.
 class PauseMenu : public Behaviour {
   public:
-    GameObject* panel = nullptr;
+    GameObject* panel = nullptr;  // the dimming under the pause panel, and the panel
     LoaderScript* loader = nullptr;
     WorldMapScript* worldMap = nullptr;
+    SettingsPanel* settings = nullptr;
+    HelpPanel* help = nullptr;
+    GameObject* alertBox = nullptr;
+    SubmarineVitals* vitals = nullptr;
+    GameObject* leavePanel = nullptr;  // asks before cargo not yet docked is lost
 
     void Pause();
     void Resume();
     void ToMainMenu();
+    void ConfirmLeave();
+    void CancelLeave();
+    void OpenSettings();
+    void OpenHelp();
+    // What Back does now: closes one thing, or pauses.
+    void Back();
     bool IsPaused() const { return panel && panel->activeSelf(); }
     void OnFrame() override;
 

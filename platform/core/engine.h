@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/audio/audio.h"
+#include "platform/core/device.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
@@ -53,7 +54,8 @@ class Engine {
     ImageBank images;
     ClipBank clips;
     FrameDrawer* drawer = nullptr;
-    bool developerKeys = false;  // the G and F keys; off unless asked for
+    Device* device = &noDevice_;  // the backend points it at its own
+    bool developerKeys = false;   // the G and F keys; off unless asked for
     bool quitRequested = false;
 
     void RegisterScene(std::string name, SceneBuilder builder);
@@ -74,6 +76,7 @@ class Engine {
     void Frame(float realDt);
 
   private:
+    Device noDevice_;
     void SwitchTo(const std::string& name);
     std::unordered_map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;

@@ -476,7 +476,7 @@ int RunClick(Driver& d, const Step& s) {
     // Press, release over the button, click: the order the pointer gives.
     if (b->onHold) b->onHold(true);
     if (b->onHold) b->onHold(false);
-    if (b->onClick) b->onClick();
+    b->Click();
     return kScriptOk;
 }
 

@@ -91,9 +91,29 @@ std::string UserDataFolder() {
     return s;
 }
 
+// Full screen for a desktop window. A browser page goes full screen only from a gesture of
+// its own, so the web build offers no such setting; a phone's motor is the web build's to add.
+class WindowDevice : public Device {
+  public:
+    SDL_Window* window = nullptr;
+    bool CanFullScreen() const override {
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
+        return window != nullptr;
+#endif
+    }
+    void SetFullScreen(bool on) override {
+        if (!CanFullScreen()) return;
+        const bool now = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (now != on) SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+};
+
 struct SdlApp::Impl {
     bool video = false;
     SDL_Window* window = nullptr;
+    WindowDevice device;
     SDL_Renderer* renderer = nullptr;
     SdlAudio audio;
     Log log;
@@ -218,6 +238,11 @@ SdlApp::~SdlApp() = default;
 
 AudioSink& SdlApp::audio() {
     return impl_->audio;
+}
+
+Device& SdlApp::device() {
+    impl_->device.window = impl_->window;
+    return impl_->device;
 }
 
 bool SdlApp::OpenWindow(std::string& err, RendererChoice choice, int w, int h) {

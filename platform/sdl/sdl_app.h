@@ -34,6 +34,8 @@ class SdlApp {
                     int h = 720);
     // Sound for the engine: silent until Run opens the device (or when there is none).
     AudioSink& audio();
+    // The window's own services: full screen on the desktop (none in the browser).
+    Device& device();
     // Plays until the window closes or the game quits; with `exitAfterFirstFrame` presents
     // one frame and returns. Returns the process exit code.
     int Run(Engine& engine, bool exitAfterFirstFrame);

@@ -19,6 +19,11 @@ bool UiButton::Usable() const {
     return interactable && enabled && !gameObject().destroyed() && gameObject().ActiveInHierarchy();
 }
 
+void UiButton::Click() {
+    if (clickSound >= 0) Eng().audio.PlayOneShot(clickSound, clickVolume);
+    if (onClick) onClick();
+}
+
 UiButton* FindButton(Scene& scene, std::string_view name) {
     for (Component* c : scene.Registered(Reg::Button)) {
         auto* b = static_cast<UiButton*>(c);
@@ -88,8 +93,8 @@ void RouteUiInput(Scene& scene, Input& input) {
             if (b->onHold) b->onHold(false);
             auto* r = b->gameObject().Get<UiRect>();
             if (input.GetPointerUp() && r && Inside(r->ScreenRect(), input.pointerPos) &&
-                b->Usable() && b->onClick)
-                b->onClick();
+                b->Usable())
+                b->Click();
         }
     }
 }

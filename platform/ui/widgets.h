@@ -77,8 +77,14 @@ class UiButton : public Component {
     std::function<void()> onClick;
     std::function<void(bool)> onHold;  // true when pressed, false when released
     Sprite normal, pressedSprite, disabledSprite;
+    int clickSound = -1;  // a clip played on every click; -1 for a silent button
+    float clickVolume = 1;
     bool pressed = false;  // the pointer holds it now
+    bool focused = false;  // the gamepad's selection; drawn with a ring
     bool Usable() const;   // shown, enabled and interactable
+    // What a finished press does: the click sound, then onClick. Every way of pressing (the
+    // pointer, the driver, the autopilot, a gamepad) goes through here.
+    void Click();
     void OnSceneAwake() override { scene().Register(Reg::Button, this); }
 };
 
