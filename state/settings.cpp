@@ -6,7 +6,10 @@ namespace sd {
 
 Settings Settings::Load(const Prefs& p) {
     Settings s;
-    if (p.HasKey(kEffectsVolumeKey))
+    // A value of another type reads as absent, like everywhere in the store: the default.
+    const bool other =
+        !p.GetString(kEffectsVolumeKey).empty() || p.GetFloat(kEffectsVolumeKey) != 0;
+    if (p.HasKey(kEffectsVolumeKey) && !other)
         s.effectsVolume = std::clamp(p.GetInt(kEffectsVolumeKey), 0, kVolumeSteps);
     s.music = p.GetInt(kMusicOffKey) != 1;
     s.vibration = p.GetInt(kVibrationOffKey) != 1;
