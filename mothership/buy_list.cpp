@@ -21,6 +21,10 @@ int SubmarineVitals::NumberOfItemsInBuyList(std::string_view upgrade) const {
     return int(std::count(buylist.begin(), buylist.end(), upgrade));
 }
 
+bool SubmarineVitals::BombRoomLeft() const {
+    return (long long)bomb + NumberOfItemsInBuyList("bomb") < kMaxBombs;
+}
+
 void SubmarineVitals::AddToBuylist(std::string_view upgrade) {
     const char* refusal = nullptr;
     int price = CostUpgrade(upgrade);
@@ -30,7 +34,7 @@ void SubmarineVitals::AddToBuylist(std::string_view upgrade) {
                                                 : "Not enough money";
     } else if (upgrade == "tank" && oTank >= 1) {
         refusal = "You can only have 1 spare oxygen tank";
-    } else if (upgrade == "bomb" && (long long)bomb + NumberOfItemsInBuyList("bomb") >= kMaxBombs) {
+    } else if (upgrade == "bomb" && !BombRoomLeft()) {
         refusal = "You can only have 5 timer bombs";
     }
     if (refusal) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mothership/shop_tiles.h"
 #include "mothership/upgrade_request_block.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_kit.h"
@@ -16,7 +17,7 @@ namespace sd {
 
 namespace {
 
-constexpr float kTop = 292;  // the HUD's bottom edge
+constexpr float kTop = 216;  // just under the HUD
 constexpr float kBottom = 1276;
 constexpr float kFont = 34;
 constexpr float kSmall = 32;  // the least a phone reads comfortably
@@ -54,27 +55,41 @@ constexpr std::array<ShopCard, 12> kCards{{
 }};
 
 // The shop grid: three columns, four rows.
-constexpr float kCardW = 224, kCardH = 160, kCardPitchX = 236, kCardPitchY = 164;
-constexpr float kOrderY = 36, kOrderH = 84;  // the order button's centre below the card's
+constexpr float kCardW = 224, kCardH = 180, kCardPitchX = 236, kCardPitchY = 183;
+constexpr float kOrderY = 51, kOrderH = 74;  // the order button's centre below the card's
+constexpr float kTileFont = 30;              // the tile's explanation: a short line that must fit
 constexpr float kGridTop = kTop + 104;
 
 // An order button that cannot buy right now ("MAX", "Can't Upgrade") keeps working, since a
-// press explains why in an alert, but looks grey so it does not read as an offer.
+// press explains why in an alert, but looks grey so it does not read as an offer. A price out
+// of reach reads in red before any tap, and the tile's line says what the order gives, or why
+// there is nothing to order.
 class OrderLook : public Behaviour {
   public:
     UiButton* button = nullptr;
     UiImage* face = nullptr;
     UiText* label = nullptr;
+    UiText* effect = nullptr;
+    const SubmarineVitals* vitals = nullptr;
+    std::string word;
     Sprite offer, offerPressed, none;
 
     void OnFrame() override {
         const std::string& t = label->text();
         bool buys = t.rfind("Upgrade", 0) == 0 || t.rfind("Buy", 0) == 0;
+        ShopTile tile;
+        if (vitals) tile = DescribeTile(*vitals, word);
+        const bool dear = tile.state == ShopTile::State::TooDear;
+        if (effect) {
+            effect->SetText(tile.effect);
+            const bool reason = tile.state != ShopTile::State::Offer && !dear;
+            effect->color = reason ? Color::Hex(0xffb36b) : kLevelColor;
+        }
+        label->color = !buys ? Color::Hex(0xd8dce4) : dear ? Color::Hex(0xff8f84) : Color::White();
         if (buys == buys_) return;
         buys_ = buys;
         face->sprite = buys ? offer : none;
         button->pressedSprite = buys ? offerPressed : none;
-        label->color = buys ? Color::White() : Color::Hex(0xd8dce4);
     }
 
   private:
@@ -216,11 +231,13 @@ void BuildShopTab(Scene& s, GameObject& tab, GameObject& blockers, SubmarineVita
             ui::Panel(s, tab, "Card:" + word, {cx, cy}, {kCardW, kCardH}, "ui/panel_dark", false);
         // Rows: icon and caption, the level (or what a supply is), and the order button, tall
         // enough for its two lines of price.
-        ui::Image(s, card, "Icon:" + word, {cx - 86, cy - 58}, {40, 40}, c.icon);
-        Label(s, card, "Caption:" + word, {cx + 24, cy - 58}, 160, c.caption, kFont, Color::White(),
+        ui::Image(s, card, "Icon:" + word, {cx - 86, cy - 70}, {40, 40}, c.icon);
+        Label(s, card, "Caption:" + word, {cx + 24, cy - 70}, 160, c.caption, kFont, Color::White(),
               TextAlign::Left);
-        UiText& second = Label(s, card, "Level:" + word, {cx, cy - 24}, kCardW - 12,
+        UiText& second = Label(s, card, "Level:" + word, {cx, cy - 43}, kCardW - 12,
                                c.note ? c.note : "", kSmall, kLevelColor);
+        UiText& effect =
+            Label(s, card, "Gives:" + word, {cx, cy - 15}, kCardW - 8, "", kTileFont, kLevelColor);
 
         std::string price = "Buy\n$";
         if (c.cost && v) price += std::to_string(v->*c.cost);
@@ -237,6 +254,9 @@ void BuildShopTab(Scene& s, GameObject& tab, GameObject& blockers, SubmarineVita
         look.button = &order;
         look.face = order.gameObject().Get<UiImage>();
         look.label = priceText;
+        look.effect = &effect;
+        look.vitals = v;
+        look.word = word;
         look.offer = look.face->sprite;
         look.offerPressed = order.pressedSprite;
         look.none = order.disabledSprite;

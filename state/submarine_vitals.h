@@ -181,6 +181,8 @@ class SubmarineVitals : public Behaviour {
     // Buy list and delivery.
     void AddToBuylist(std::string_view upgrade);
     int NumberOfItemsInBuyList(std::string_view upgrade) const;
+    // Whether one more bomb may be ordered: those held and those on order stay under the limit.
+    bool BombRoomLeft() const;
     void RequestUpgrades();
     void CancelUpgrades();
     void UpdateBuyList();
