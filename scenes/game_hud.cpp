@@ -10,6 +10,7 @@
 #include "scenes/ui_kit.h"
 #include "state/submarine_vitals.h"
 #include "vitals/alert_script.h"
+#include "vitals/hud_extras.h"
 
 namespace sd {
 
@@ -290,6 +291,32 @@ void BuildGameHud(Scene& s, GameSceneParts& parts) {
     knob.fill = UiImage::Fill::Radial;
     knob.fillAmount = 0;
     knob.gameObject().Add<GaugeTint>().fill = &knob;
+    // The limit: where the sweep ends, at the top of the dial, marked red, and its depth
+    // written in the middle.
+    ui::Image(s, top, "PressureLimitMark", {kGaugeCenter.x, kGaugeCenter.y - kGaugeSize / 2 + 6},
+              {8, 18}, "ui/white", Color::Hex(0xff4a3a));
+    UiText& limit = ui::Text(s, top, "PressureLimit", kGaugeCenter, {kGaugeSize, 40}, "", 32,
+                             Color::Hex(0xffd0c8));
+    limit.bold = true;
+    limit.outline = true;
+    limit.wrap = false;
+
+    // The depth, in rows below the surface, between the coins and a time-attack clock.
+    UiText& depth = ui::Text(s, top, "Depth", {470, kRowY[0]}, {156, kIconSize}, "Depth 0", 32,
+                             Color::Hex(0x9fe8ff), TextAlign::Left);
+    depth.outline = true;
+    depth.wrap = false;
+
+    // Names on the bars, so hull, air and food read at a glance.
+    const char* barNames[3] = {"Hull", "Air", "Food"};
+    for (int i = 0; i < 3; ++i) {
+        UiText& name =
+            ui::Text(s, top, std::string(barNames[i]) + "Label", {kBarLeft + 8 + 60, kRowY[i + 1]},
+                     {120, kBarHeight}, barNames[i], 32, Color::White(), TextAlign::Left);
+        name.outline = true;
+        name.bold = true;
+        name.wrap = false;
+    }
 
     // The warning strip, just under the HUD; it grows a line per warning.
     GameObject& warnings = s.Create("Warnings", &root);
@@ -308,8 +335,41 @@ void BuildGameHud(Scene& s, GameSceneParts& parts) {
     warning.outline = true;
     strip.SetActive(false);
 
+    // The counters named, for a first dive: a card in the play view that takes no taps.
+    constexpr float kLegendY = 640;
+    GameObject& legendRoot = ui::Root(s, "HudLegendLayer", 1);
+    GameObject& legend = ui::Panel(s, legendRoot, "HudLegend", {kCanvasW / 2, kLegendY}, {600, 248},
+                                   "ui/panel_dark", false);
+    legend.Get<UiImage>()->color = Color(1, 1, 1, 0.92f);
+    struct Named {
+        const char* icon;
+        const char* name;
+    };
+    static constexpr Named kNamed[10] = {
+        {"icon/money", "Money"},    {"icon/mooncoin", "Moon Coins"},
+        {"icon/hull", "Hull"},      {"icon/cargo", "Cargo"},
+        {"icon/air", "Air"},        {"icon/storage", "Storage"},
+        {"icon/food", "Crew food"}, {"icon/bomb", "Bombs"},
+        {"icon/pressure", "Depth"}, {"icon/tank", "Spare tanks"},
+    };
+    for (int i = 0; i < 10; ++i) {
+        const float x = i % 2 == 0 ? 100 : 390, y = kLegendY - 96 + float(i / 2) * 48;
+        ui::Image(s, legend, std::string("LegendIcon") + kNamed[i].name, {x, y}, {40, 40},
+                  kNamed[i].icon);
+        ui::Text(s, legend, std::string("LegendName") + kNamed[i].name, {x + 130, y}, {220, 44},
+                 kNamed[i].name, 32, Color::White(), TextAlign::Left)
+            .wrap = false;
+    }
+
     SubmarineVitals* v = parts.vitals;
     if (!v) return;
+    auto& readout = root.Add<DepthReadout>();
+    readout.vitals = v;
+    readout.depthText = &depth;
+    readout.limitText = &limit;
+    auto& legendShow = root.Add<HudLegend>();
+    legendShow.vitals = v;
+    legendShow.card = &legend;
     auto& docked = root.Add<WarningsWhileDocked>();
     docked.vitals = v;
     docked.strip = &warnings;
