@@ -1,6 +1,7 @@
 // Interface pieces. Sliced pieces keep their outline and shading inside the 4 px border, so
 // the stretched middle stays one flat colour. Bars and the gauge ring are near-white: the
 // widgets tint them.
+#include <algorithm>
 #include <cmath>
 
 #include "art/paint.h"
@@ -216,6 +217,17 @@ void PaintUi(ImageBank& images) {
     PixelImage blocker(16, 16);
     PaintBlocker(blocker);
     images.Add("ui/blocker", std::move(blocker));
+
+    // The focus ring of a gamepad's or keyboard's selection: a bright frame, open inside, with
+    // a dark edge so it reads on light and dark buttons alike.
+    PixelImage focus(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int edge = std::min(std::min(x, y), std::min(15 - x, 15 - y));
+            if (edge == 0) focus.at(x, y) = Rgba(20, 24, 40, 220);
+            if (edge == 1 || edge == 2) focus.at(x, y) = Rgba(255, 214, 74);
+        }
+    images.Add("ui/focus", std::move(focus));
 }
 
 }  // namespace sd::art

@@ -150,6 +150,7 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
     pause.settings = &BuildSettingsPanel(s, 47);
     pause.help = &BuildHelpPanel(s, 46);
     pause.vitals = parts.vitals;
+    ui::AddFocusRing(s);
     auto& music = pauseRoot.Add<SceneMusic>();
     music.clip = s.engine().clips.Find("music/dive");
     if (parts.alert) pause.alertBox = parts.alert->alert;

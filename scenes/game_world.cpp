@@ -536,6 +536,7 @@ void BuildGameControls(Scene& s, GameSceneParts& parts) {
     UiButton& bomb = button("Bomb", kBomb, kBombSize, "icon/bomb");
     bomb.clickSound = s.engine().clips.Find("click");
     layout.controls.push_back({&bomb.gameObject(), kBomb.x, kCanvasW - kBomb.x});
+    layout.bomb = &bomb;
     // How many are left, on the button itself.
     UiText& count = ui::Text(s, bomb.gameObject(), "BombCount", {kBomb.x + 24, kBomb.y + 38},
                              {72, 40}, "", 32, Color::White(), TextAlign::Right);

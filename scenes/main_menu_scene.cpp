@@ -38,6 +38,7 @@ void BuildMainMenuScene(Scene& s) {
         [&menu] { menu.AskDeleteProgress(); }, 32);
     menu.settings = &BuildSettingsPanel(s, 40);
     menu.help = &BuildHelpPanel(s, 41);
+    ui::AddFocusRing(s);
     auto& music = root.Add<SceneMusic>();
     music.clip = s.engine().clips.Find("music/menu");
 

@@ -67,6 +67,16 @@ UiButton& Button(Scene& s, GameObject& parent, std::string_view buttonName, Vec2
     return b;
 }
 
+void AddFocusRing(Scene& s) {
+    GameObject& root = Root(s, "FocusLayer", 60);
+    UiImage& ring = Image(s, root, "FocusRing", {0, 0}, {10, 10}, "ui/focus");
+    ring.sliced = true;
+    ring.sliceBorder = 4;
+    ring.pixelScale = 3;
+    ring.gameObject().SetActive(false);
+    root.Add<FocusRing>().ring = &ring;
+}
+
 UiImage& Image(Scene& s, GameObject& parent, std::string_view name, Vec2 center, Vec2 size,
                std::string_view art, Color tint) {
     GameObject& o = s.Create(name, &parent);

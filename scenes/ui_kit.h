@@ -20,6 +20,8 @@ UiText& Text(Scene& s, GameObject& parent, std::string_view name, Vec2 center, V
              TextAlign align = TextAlign::Center);
 UiButton& Button(Scene& s, GameObject& parent, std::string_view buttonName, Vec2 center, Vec2 size,
                  std::string_view label, std::function<void()> onClick, float fontSize = 36);
+// The frame a gamepad's or the keyboard's selection wears, over every layer.
+void AddFocusRing(Scene& s);
 UiImage& Image(Scene& s, GameObject& parent, std::string_view name, Vec2 center, Vec2 size,
                std::string_view art, Color tint = Color::White());
 

@@ -109,6 +109,17 @@ void PauseMenu::Back() {
 void PauseMenu::OnFrame() {
     Input& in = Eng().input;
     if (in.GetKeyDown(Key::Escape) || in.GetKeyDown(Key::Back)) Back();
+    // A gamepad's Start pauses, and from the pause panel or what it opened, plays on.
+    if (in.GetKeyDown(Key::Start) && !(vitals && vitals->dead)) {
+        if (IsPaused()) {
+            if (settings) settings->Close();
+            if (help) help->Close();
+            CancelLeave();
+            Resume();
+        } else {
+            Pause();
+        }
+    }
 }
 
 }  // namespace sd

@@ -19,6 +19,11 @@ void ControlsLayout::Place() {
     }
 }
 
+void ControlsLayout::OnFrame() {
+    Place();
+    if (bomb && Eng().input.GetKeyDown(Key::Bomb) && Reachable(scene(), *bomb)) bomb->Click();
+}
+
 void BombCountLabel::OnFrame() {
     if (!bombs || !text || *bombs == shown_) return;
     shown_ = *bombs;

@@ -19,10 +19,11 @@ class ControlsLayout : public Behaviour {
         float rightHandedX, leftHandedX;
     };
     std::vector<Placed> controls;
-    bool leftHanded = false;  // as laid out now
+    bool leftHanded = false;   // as laid out now
+    UiButton* bomb = nullptr;  // the bomb key (a gamepad's, or B) presses it where a finger could
 
     void OnStart() override { Place(); }
-    void OnFrame() override { Place(); }
+    void OnFrame() override;
 
   private:
     void Place();

@@ -73,6 +73,7 @@ void Engine::Frame(float realDt) {
         s->time += time.deltaTime;
         ++s->frame;
         RouteUiInput(*s, input);
+        NavigateUi(*s, input);
         s->StartPending();
         s->StepBehaviours();
         if (drawer) drawer->Draw(*s);

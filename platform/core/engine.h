@@ -86,5 +86,7 @@ class Engine {
 
 // Routes the pointer to on-screen buttons; defined with the widgets.
 void RouteUiInput(Scene& scene, Input& input);
+// Walks the buttons with keys or a gamepad; defined with the widgets.
+void NavigateUi(Scene& scene, Input& input);
 
 }  // namespace sd

@@ -26,9 +26,11 @@ struct KeyName {
     Key key;
 };
 constexpr KeyName kKeys[] = {
-    {"Left", Key::Left},   {"Right", Key::Right}, {"Up", Key::Up},         {"Down", Key::Down},
-    {"G", Key::G},         {"F", Key::F},         {"Escape", Key::Escape}, {"Back", Key::Back},
-    {"Space", Key::Space}, {"Enter", Key::Enter},
+    {"Left", Key::Left},       {"Right", Key::Right}, {"Up", Key::Up},
+    {"Down", Key::Down},       {"G", Key::G},         {"F", Key::F},
+    {"Escape", Key::Escape},   {"Back", Key::Back},   {"Space", Key::Space},
+    {"Enter", Key::Enter},     {"Bomb", Key::Bomb},   {"Start", Key::Start},
+    {"Confirm", Key::Confirm},
 };
 
 enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Near };

@@ -7,7 +7,24 @@
 
 namespace sd {
 
-enum class Key { Left, Right, Up, Down, G, F, Escape, Back, Space, Enter, Count };
+// Bomb, Start and Confirm come from a gamepad (and B from the keyboard): drop a bomb, pause,
+// press the selected button or tap the screen.
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    G,
+    F,
+    Escape,
+    Back,
+    Space,
+    Enter,
+    Bomb,
+    Start,
+    Confirm,
+    Count
+};
 
 class Input {
   public:
@@ -25,6 +42,13 @@ class Input {
         pointerRaw_ = down;
     }
     void PointerMove(Vec2 canvasPos) { pointerPos = canvasPos; }
+    // A tap from something that is not a finger (a gamepad's confirm): down at the next frame,
+    // up at the one after.
+    void Tap(Vec2 canvasPos) {
+        if (pointerRaw_) return;
+        PointerEvent(true, canvasPos);
+        releaseTap_ = true;
+    }
 
     void BeginFrame() {
         for (std::size_t i = 0; i < held_.size(); ++i) {
@@ -36,10 +60,15 @@ class Input {
         pointerReleased_ = pointerWentUp_;
         pointerHeld_ = pointerRaw_;
         pointerWentDown_ = pointerWentUp_ = false;
+        if (releaseTap_ && pointerPressed_) {
+            releaseTap_ = false;
+            PointerEvent(false, pointerPos);
+        }
     }
     void ReleaseAll() {
         raw_.fill(false);
         pointerRaw_ = false;
+        releaseTap_ = false;
     }
 
     bool GetKey(Key k) const { return held_[std::size_t(k)]; }
@@ -54,6 +83,7 @@ class Input {
     std::array<bool, N> raw_{}, wentDown_{}, held_{}, pressed_{};
     bool pointerRaw_ = false, pointerWentDown_ = false, pointerWentUp_ = false;
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+    bool releaseTap_ = false;
 };
 
 }  // namespace sd

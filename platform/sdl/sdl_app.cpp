@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace sd {
@@ -28,6 +29,7 @@ bool MapKey(SDL_Scancode sc, Key& out) {
         {SDL_SCANCODE_SPACE, Key::Space},
         {SDL_SCANCODE_RETURN, Key::Enter},
         {SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDL_SCANCODE_B, Key::Bomb},
     };
     for (const Row& r : kKeys)
         if (r.sc == sc) {
@@ -116,6 +118,7 @@ struct SdlApp::Impl {
     WindowDevice device;
     SDL_Renderer* renderer = nullptr;
     SdlAudio audio;
+    SdlGamepad gamepad;
     Log log;
     std::unique_ptr<SdlFonts> fonts;
     std::unique_ptr<SdlRenderer> drawer;
@@ -126,6 +129,7 @@ struct SdlApp::Impl {
         drawer.reset();
         fonts.reset();
         audio.Close();
+        gamepad.Close();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -154,6 +158,7 @@ struct SdlApp::Impl {
         SDL_Event e;
         bool keepGoing = true;
         while (SDL_PollEvent(&e)) {
+            if (gamepad.HandleEvent(e, in)) continue;
             switch (e.type) {
                 case SDL_QUIT:
                 case SDL_APP_TERMINATING:
@@ -307,6 +312,7 @@ int SdlApp::Run(Engine& engine, bool exitAfterFirstFrame) {
     if (!a.renderer) return 2;
     a.MakeDrawer(engine.images, engine.log);
     engine.drawer = a.drawer.get();
+    a.gamepad.Open();  // pads plugged in later arrive as events
     const double freq = double(SDL_GetPerformanceFrequency());
     const double target = 1.0 / 60.0;
     Uint64 last = SDL_GetPerformanceCounter();

@@ -9,6 +9,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 #include "platform/render/render.h"
 
 namespace sd {
@@ -95,8 +96,23 @@ UiButton* FindButton(Scene& scene, std::string_view name);
 UiButton* ButtonAt(Scene& scene, Vec2 p);
 // Whether a finger could press the button now: usable, and not covered at its centre.
 bool Reachable(Scene& scene, const UiButton& b);
+// Keys and a gamepad walk the buttons while no direction pad (buttons held to steer) is in
+// reach: a direction moves the focus to the nearest button that way, Confirm presses the
+// focused one, or taps the screen when nothing is focused. Called by the engine every frame.
+void NavigateUi(Scene& scene, Input& input);
+// The focused button, if it can still be pressed.
+UiButton* FocusedButton(Scene& scene);
+
 // A canvas point that presses no button: the centre if it is free, otherwise the first free
 // point of a coarse grid spreading out from it. A tap "on the screen".
 Vec2 SpotWithoutButton(Scene& scene);
+
+// Draws its image as a frame around the focused button, or hides it. On a UI layer above all.
+class FocusRing : public Behaviour {
+  public:
+    UiImage* ring = nullptr;  // on a child object, so this behaviour runs while it hides
+    float margin = 10;
+    void OnFrame() override;
+};
 
 }  // namespace sd
