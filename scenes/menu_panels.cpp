@@ -43,7 +43,7 @@ SettingsPanel& BuildSettingsPanel(Scene& s, int order) {
         s, volume, "EffectsDown", {400, 380}, {96, 84}, "-",
         [&settings] { settings.EffectsDown(); }, 48);
     settings.volumeText =
-        &ui::Text(s, volume, "EffectsVolume", {500, 380}, {110, kRowH}, "80%", 36);
+        &ui::Text(s, volume, "EffectsVolume", {500, 380}, {110, kRowH}, "100%", 36);
     ui::Button(
         s, volume, "EffectsUp", {600, 380}, {96, 84}, "+", [&settings] { settings.EffectsUp(); },
         48);

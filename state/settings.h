@@ -11,7 +11,7 @@ namespace sd {
 
 struct Settings {
     static constexpr int kVolumeSteps = 10;
-    int effectsVolume = 8;  // in tenths of full volume
+    int effectsVolume = kVolumeSteps;  // in tenths; full by default, the mix is set for it
     bool music = true;
     bool vibration = true;
     bool leftHanded = false;

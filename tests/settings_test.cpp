@@ -55,11 +55,11 @@ TEST(Settings, EachChangeAppliesAtOnceAndTheRowsFollowTheDevice) {
     Click(s, "Settings");
     EXPECT_TRUE(FindButton(s, "Vibration")->Usable());
     EXPECT_TRUE(FindButton(s, "FullScreen")->Usable());
+    EXPECT_EQ(g.Find<SettingsPanel>()->volumeText->text(), "100%");
+    Click(s, "EffectsDown");
+    Click(s, "EffectsDown");
+    EXPECT_FLOAT_EQ(g.audio.effectsVolume, 0.8f);
     EXPECT_EQ(g.Find<SettingsPanel>()->volumeText->text(), "80%");
-    Click(s, "EffectsDown");
-    Click(s, "EffectsDown");
-    EXPECT_FLOAT_EQ(g.audio.effectsVolume, 0.6f);
-    EXPECT_EQ(g.Find<SettingsPanel>()->volumeText->text(), "60%");
     for (int i = 0; i < 20; ++i)
         Click(s, "EffectsUp");
     EXPECT_FLOAT_EQ(g.audio.effectsVolume, 1.0f);  // stops at full
@@ -122,7 +122,7 @@ TEST(Settings, SurviveARestartAndAProgressReset) {
         Scene& s = engine.LoadSceneNow("MainMenu");
         engine.Frame(1.0f / 60);
         Click(s, "Settings");
-        Click(s, "EffectsDown");  // 70 %
+        Click(s, "EffectsDown");  // 90 %
         Click(s, "Music");
         Click(s, "LeftHanded");
         prefs->SetInt("LevelToLoad", 4);
@@ -137,7 +137,7 @@ TEST(Settings, SurviveARestartAndAProgressReset) {
         RegisterGame(engine);
         Scene& s = engine.LoadSceneNow("MainMenu");
         engine.Frame(1.0f / 60);
-        EXPECT_FLOAT_EQ(audio.effectsVolume, 0.7f);
+        EXPECT_FLOAT_EQ(audio.effectsVolume, 0.9f);
         EXPECT_FALSE(audio.musicOn);
         Click(s, "DeleteProgress");
         Click(s, "ConfirmDelete");
@@ -145,13 +145,13 @@ TEST(Settings, SurviveARestartAndAProgressReset) {
         EXPECT_FALSE(prefs->HasKey("LevelToLoad"));
         EXPECT_FALSE(prefs->HasKey("money"));
         Settings kept = Settings::Load(*prefs);
-        EXPECT_EQ(kept.effectsVolume, 7);
+        EXPECT_EQ(kept.effectsVolume, 9);
         EXPECT_FALSE(kept.music);
         EXPECT_TRUE(kept.leftHanded);
     }
     {
         auto prefs = SqlitePrefs::Open(path, nullptr);
-        EXPECT_EQ(Settings::Load(*prefs).effectsVolume, 7);
+        EXPECT_EQ(Settings::Load(*prefs).effectsVolume, 9);
         EXPECT_EQ(prefs->GetInt("LevelToLoad"), 0);
     }
     for (const char* suffix : {"", "-wal", "-shm"})
@@ -172,25 +172,25 @@ TEST(Settings, OddStoredValuesReadInRange) {
         int volume;
         bool music, leftHanded;
     } cases[] = {
-        {"nothing stored", [](Prefs&) {}, 8, true, false},
+        {"nothing stored", [](Prefs&) {}, 10, true, false},
         {"volume far above", [](Prefs& p) { p.SetInt(kEffectsVolumeKey, 999); }, 10, true, false},
         {"volume below zero", [](Prefs& p) { p.SetInt(kEffectsVolumeKey, -7); }, 0, true, false},
-        {"volume as text", [](Prefs& p) { p.SetString(kEffectsVolumeKey, "loud"); }, 8, true,
+        {"volume as text", [](Prefs& p) { p.SetString(kEffectsVolumeKey, "loud"); }, 10, true,
          false},
-        {"volume as a float", [](Prefs& p) { p.SetFloat(kEffectsVolumeKey, 3.5f); }, 8, true,
+        {"volume as a float", [](Prefs& p) { p.SetFloat(kEffectsVolumeKey, 3.5f); }, 10, true,
          false},
         {"flags that are not 1",
          [](Prefs& p) {
              p.SetInt(kMusicOffKey, 2);
              p.SetInt(kLeftHandedKey, -1);
          },
-         8, true, false},
+         10, true, false},
         {"flags set",
          [](Prefs& p) {
              p.SetInt(kMusicOffKey, 1);
              p.SetInt(kLeftHandedKey, 1);
          },
-         8, false, true},
+         10, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
