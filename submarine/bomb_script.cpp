@@ -1,5 +1,6 @@
 #include "submarine/bomb_script.h"
 
+#include "state/settings.h"
 #include "submarine/submarine_movement.h"
 
 namespace sd {
@@ -21,6 +22,7 @@ void BombScript::OnFrame() {
     if (effect) scene().Instantiate(effect, at, gameObject().rotationY);
     if (GameObject* player = scene().FindWithTag("Player"))
         if (auto* m = player->Get<SubmarineMovement>()) m->CameraShake();
+    Vibrate(Eng(), 80);  // felt as well as seen, on a phone
     scene().Destroy(&gameObject());
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "state/settings.h"
 #include "state/submarine_vitals.h"
 #include "vitals/alert_script.h"
 #include "vitals/vitals_rules.h"
@@ -107,6 +108,7 @@ void SubmarineVitals::CheckWarning() {
 Routine SubmarineVitals::DeathRoutine() {
     dead = true;
     Engine& eng = Eng();
+    Vibrate(eng, 300);
     if (hp <= 0) {
         GameObject& self = gameObject();
         if (explosionEffect) scene().Instantiate(explosionEffect, self.Position(), self.rotationY);
