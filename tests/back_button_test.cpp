@@ -93,6 +93,36 @@ TEST(Back, ClosesTheTopmostPanelFirstThenPauses) {
     EXPECT_FALSE(d.Open("pause"));
 }
 
+TEST(Back, InTheMainMenuClosesWhatIsOpenAndNothingElse) {
+    test::TestGame g;
+    Scene& s = g.Load("MainMenu");
+    g.Frames(1);
+    auto back = [&] {
+        g.engine.input.KeyEvent(Key::Back, true);
+        g.Frames(1);
+        g.engine.input.KeyEvent(Key::Back, false);
+        g.Frames(1);
+    };
+    auto* settings = g.Find<SettingsPanel>();
+    auto* help = g.Find<HelpPanel>();
+    FindButton(s, "Settings")->Click();
+    ASSERT_TRUE(settings->IsOpen());
+    back();
+    EXPECT_FALSE(settings->IsOpen());
+    FindButton(s, "Help")->Click();
+    FindButton(s, "HelpNext")->Click();
+    EXPECT_EQ(help->page(), 1);
+    back();
+    EXPECT_FALSE(help->IsOpen());
+    FindButton(s, "DeleteProgress")->Click();
+    GameObject* confirm = s.FindByName("ConfirmScrim");
+    ASSERT_TRUE(confirm->activeSelf());
+    back();
+    EXPECT_FALSE(confirm->activeSelf());
+    back();  // nothing open: Back does nothing, the menu stays
+    EXPECT_EQ(g.engine.ActiveSceneName(), "MainMenu");
+}
+
 TEST(Back, TheGameOverWaitsForItsTap) {
     Dive d;
     d.v->hp = 0;
