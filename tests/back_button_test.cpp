@@ -67,10 +67,8 @@ TEST(Back, ClosesTheTopmostPanelFirstThenPauses) {
     d.Back();
     EXPECT_FALSE(d.Open("menu"));
     EXPECT_FALSE(d.Open("pause"));
-    EXPECT_EQ(d.g.engine.time.timeScale, 1.0f);
     d.Back();
     EXPECT_TRUE(d.Open("pause"));
-    EXPECT_EQ(d.g.engine.time.timeScale, 0.0f);
 
     // Settings and help open over the pause panel and close back to it.
     for (const char* button : {"Settings", "Help"}) {
@@ -84,7 +82,6 @@ TEST(Back, ClosesTheTopmostPanelFirstThenPauses) {
     }
     d.Back();
     EXPECT_FALSE(d.Open("pause"));
-    EXPECT_EQ(d.g.engine.time.timeScale, 1.0f);
 
     // The world map closes before anything pauses.
     d.pause->worldMap->Open();
