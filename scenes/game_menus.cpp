@@ -68,6 +68,9 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
     UiButton& pauseButton =
         ui::Button(s, corner, "Pause", {655, 1156}, {110, 96}, "", [&pause] { pause.Pause(); });
     ui::Image(s, pauseButton.gameObject(), "PauseIcon", {655, 1156}, {64, 64}, "icon/pause");
+    // See-through like the other controls: they sit over the play view.
+    for (UiButton* b : {&mapButton, &pauseButton})
+        b->gameObject().Get<UiImage>()->color = Color(1, 1, 1, 0.6f);
     if (parts.controlsLayout) {
         parts.controlsLayout->controls.push_back({&mapButton.gameObject(), 655, kCanvasW - 655});
         parts.controlsLayout->controls.push_back({&pauseButton.gameObject(), 655, kCanvasW - 655});
