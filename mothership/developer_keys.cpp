@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mothership/catalogue.h"
+#include "state/settings.h"
 #include "state/submarine_vitals.h"
 
 namespace sd {
@@ -48,7 +49,8 @@ void SubmarineVitals::Cheat() {
         moonCoin = 0;
         hp = maxHp;
         ox = maxOx;
-        engine.prefs.DeleteAll();
+        // Every save goes; the player's settings are preferences, not progress.
+        DeleteProgressKeepingSettings(engine.prefs);
     }
 }
 

@@ -96,6 +96,7 @@ TEST(DeveloperKeys, FLeavesWhereverTheThingsAre) {
     v.buylist = {"drill", "bomb"};
     v.shipped = true;
     v.timeToUpgrade = 40;
+    e.g.prefs.SetInt("SettingLeftHanded", 1);
 
     Press(e, {Key::F});
 
@@ -105,7 +106,9 @@ TEST(DeveloperKeys, FLeavesWhereverTheThingsAre) {
     EXPECT_EQ(v.ox, v.maxOx);
     EXPECT_EQ(v.maxOx, 30.0f);
     EXPECT_EQ(v.money, 0);
-    EXPECT_TRUE(e.g.prefs.All().empty());
+    for (const Prefs::Entry& kept : e.g.prefs.All())
+        EXPECT_EQ(kept.key.rfind("Setting", 0), 0u) << kept.key << ": only the settings stay";
+    EXPECT_EQ(e.g.prefs.GetInt("SettingLeftHanded"), 1);
     EXPECT_EQ(v.gameObject().Position(), Vec3(2, -3, 0));
     EXPECT_EQ(v.inventory, std::vector<std::string>{"Gold"});
     EXPECT_EQ(v.motherInventory, (std::vector<std::string>{"Iron", "Jade"}));
