@@ -187,7 +187,7 @@ void Autopilot::BeforeFrame(float realDt) {
     if (Done()) return;
     ++frames_;
     gameSeconds_ += realDt;
-    playSeconds_ += double(std::min(realDt, engine_.time.maxDeltaTime) * engine_.time.timeScale);
+    playSeconds_ += double(std::min(realDt, engine_.time.maxDeltaTime) * engine_.time.timeScale());
     if (pointerDown_) {
         engine_.input.PointerEvent(false, engine_.input.pointerPos);
         pointerDown_ = false;
@@ -387,7 +387,7 @@ void Autopilot::GameStep() {
             phaseSeconds_ = 0;
         }
         // "Game Over" waits for a touch; the level comes back from the last save.
-        if (AlertShown() && engine_.time.timeScale == 0) Tap();
+        if (AlertShown() && engine_.time.timeScale() == 0) Tap();
         if (phaseSeconds_ > kDeadLimit) GiveUp("the game over did not restart");
         return;
     }
@@ -432,7 +432,7 @@ void Autopilot::GameStep() {
     Enter(Phase::Diving);
     bool clicked = false;
     if (AlertShown()) clicked = Click("AlertClose");
-    if (engine_.time.timeScale == 0) {
+    if (engine_.time.timeScale() == 0) {
         Hold(Dir::None);  // a find or the tutorial is about to start
         return;
     }

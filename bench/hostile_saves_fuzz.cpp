@@ -61,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sd::test::WriteHostileStore(game->prefs, [&bytes] { return bytes.Next(); });
 
     engine.random.Seed(seed);
-    engine.time.timeScale = 1;
     engine.input.ReleaseAll();
     engine.input.BeginFrame();
     sd::test::InputMonkey monkey(seed);

@@ -3,11 +3,11 @@
 namespace sd {
 
 void GameController::StartGame() {
-    Eng().time.timeScale = 1;
+    Eng().time.Resume(PauseReason::Cutscene);
 }
 
 void GameController::PauseGame() {
-    Eng().time.timeScale = 0;
+    Eng().time.Pause(PauseReason::Cutscene);
 }
 
 void GameController::LoadScene(std::string_view scene) {

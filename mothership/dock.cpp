@@ -66,7 +66,7 @@ void SubmarineVitals::CheckPostionToOpenMenu() {
 }
 
 void SubmarineVitals::OpenMenu() {
-    Eng().time.timeScale = 0;
+    Eng().time.Pause(PauseReason::Dock);
     if (mothershipMenu) mothershipMenu->SetActive(true);
     alreadyOpened = true;
     TransferCargoToMothership();
@@ -74,7 +74,7 @@ void SubmarineVitals::OpenMenu() {
 }
 
 void SubmarineVitals::CloseMenu() {
-    Eng().time.timeScale = 1;
+    Eng().time.Resume(PauseReason::Dock);
     if (mothershipMenu) mothershipMenu->SetActive(false);
     Save();
 }

@@ -32,11 +32,13 @@ void LoaderScript::LoadGame(int level) {
         p.SetInt("LevelToLoad", level);
     else if (mode == "time")
         p.SetInt("TIMELevelToLoad", level);
+    // The world holds still until the new level replaces this one.
+    Eng().time.Pause(PauseReason::Loader);
     Eng().LoadSceneAsync("Game");
 }
 
 void LoaderScript::LoadScene(std::string_view sceneName) {
-    Eng().time.timeScale = 1;
+    Eng().time.EndSceneReasons();  // the scene is being left: none of its pauses hold
     if (sceneName == "StoryEnd" && Eng().prefs.GetString("Mode") == "time") EndTimeAttack();
     Eng().LoadSceneAsync(sceneName);
 }

@@ -26,15 +26,14 @@ bool WorldMapScript::EndingOffered() const {
 
 void WorldMapScript::Open() {
     if (!panel || panel->activeSelf()) return;
-    resumeScale_ = Eng().time.timeScale;
-    Eng().time.timeScale = 0;
+    Eng().time.Pause(PauseReason::WorldMap);
     panel->SetActive(true);
 }
 
 void WorldMapScript::Close() {
     if (!panel || !panel->activeSelf()) return;
     panel->SetActive(false);
-    Eng().time.timeScale = resumeScale_;
+    Eng().time.Resume(PauseReason::WorldMap);
 }
 
 void WorldMapScript::OnFrame() {
@@ -47,15 +46,14 @@ void WorldMapScript::OnFrame() {
 
 void PauseMenu::Pause() {
     if (!panel || panel->activeSelf()) return;
-    resumeScale_ = Eng().time.timeScale;
-    Eng().time.timeScale = 0;
+    Eng().time.Pause(PauseReason::Menu);
     panel->SetActive(true);
 }
 
 void PauseMenu::Resume() {
     if (!panel || !panel->activeSelf()) return;
     panel->SetActive(false);
-    Eng().time.timeScale = resumeScale_;
+    Eng().time.Resume(PauseReason::Menu);
 }
 
 void PauseMenu::ToMainMenu() {

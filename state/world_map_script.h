@@ -28,9 +28,6 @@ class WorldMapScript : public Behaviour {
     bool Offered(int level) const;
     bool EndingOffered() const;
     void OnFrame() override;
-
-  private:
-    float resumeScale_ = 1;
 };
 
 // Pauses the game and offers to resume, the settings, how to play, or to return to the main
@@ -58,9 +55,6 @@ class PauseMenu : public Behaviour {
     void Back();
     bool IsPaused() const { return panel && panel->activeSelf(); }
     void OnFrame() override;
-
-  private:
-    float resumeScale_ = 1;
 };
 
 }  // namespace sd

@@ -110,12 +110,12 @@ TEST(Background, ALongFrameEndsEachHalfInOnePass) {
 
 TEST(Background, HoldsStillWhileTheGameIsPaused) {
     Fade f("TestB", 1.0f);
-    f.g.engine.time.timeScale = 0;
+    f.g.engine.time.Pause(sd::PauseReason::Menu);
     for (int i = 0; i < 120; ++i)
         f.g.Frame();
     EXPECT_FALSE(f.cmd->isDone);
     EXPECT_EQ(f.Bg().sprite.image, f.g.imageA);
-    f.g.engine.time.timeScale = 1;
+    f.g.engine.time.Resume(sd::PauseReason::Menu);
     f.RunToEnd(CutsceneGame::kDt);
     EXPECT_TRUE(f.cmd->isDone);
 }

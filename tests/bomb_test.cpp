@@ -115,9 +115,9 @@ TEST(BombTest, TheFuseBurnsTwoSecondsOfGameTime) {
     EXPECT_EQ(b.vitals->bomb, 1);
     ASSERT_EQ(Bombs(b.scene()), 1);
     b.Frames(60);
-    b.g.engine.time.timeScale = 0;  // paused, it waits
+    b.g.engine.time.Pause(sd::PauseReason::Menu);  // paused, it waits
     b.Frames(600);
-    b.g.engine.time.timeScale = 1;
+    b.g.engine.time.Resume(sd::PauseReason::Menu);
     b.Frames(57);
     EXPECT_EQ(Bombs(b.scene()), 1);
     EXPECT_NE(b.BlockAt(1, -4), nullptr);

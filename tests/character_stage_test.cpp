@@ -54,7 +54,7 @@ TEST(CharacterStage, GlidesATenthOfTheGapPerFrameEvenWhilePaused) {
         SCOPED_TRACE(timeScale);
         CutsceneGame g;
         g.Start(Idle);
-        g.engine.time.timeScale = timeScale;
+        g.engine.time.speed = timeScale;
         g.ui.stage->MakeCharacter("Speaker", 3, false, "neutral");
         g.Frame();
         GameObject& o = g.Picture("Speaker")->gameObject();
@@ -147,7 +147,7 @@ TEST(CharacterStage, FadesInOverHalfASecondOfRealTime) {
         SCOPED_TRACE(timeScale);
         CutsceneGame g;
         g.Start(Idle);
-        g.engine.time.timeScale = timeScale;
+        g.engine.time.speed = timeScale;
         g.ui.stage->MakeCharacter("Speaker", 0, false, "neutral");
         UiImage* img = g.Picture("Speaker")->sprite;
         g.Frame();  // starts: alpha 0, then the first step of the fade

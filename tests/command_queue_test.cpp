@@ -201,15 +201,15 @@ TEST(CommandQueue, CommandArgumentsLandInTheirFields) {
 
 TEST(CommandQueue, SceneAndGameCommandsReachTheEngine) {
     CutsceneGame g;
-    g.engine.time.timeScale = 1;
+    g.engine.time.Resume(sd::PauseReason::Menu);
     g.Start([](ScriptedCommander& c) {
         c.Append<PauseGameCommand>(c.game);
         c.Append<StartGameCommand>(c.game);
         c.Append<LoadSceneCommand>(c.game, "Sample");
     });
-    EXPECT_EQ(g.engine.time.timeScale, 0.0f);
+    EXPECT_EQ(g.engine.time.timeScale(), 0.0f);
     g.Frame();
-    EXPECT_EQ(g.engine.time.timeScale, 1.0f);
+    EXPECT_EQ(g.engine.time.timeScale(), 1.0f);
     g.Frame();  // the load is in the background: this scene runs one more frame
     EXPECT_EQ(g.engine.ActiveSceneName(), "Cut");
     g.Frame();

@@ -32,7 +32,7 @@ TEST(DialogBox, TypesOneCharacterPerFrame) {
         SCOPED_TRACE("line of " + std::to_string(line.size()));
         for (float timeScale : {1.0f, 0.0f}) {
             CutsceneGame g;
-            g.engine.time.timeScale = timeScale;  // typing counts frames, not game time
+            g.engine.time.speed = timeScale;  // typing counts frames, not game time
             std::vector<Shown> shown;
             g.Start([&line](ScriptedCommander& c) {
                 c.Append<CloseDialogComand>(c.dialog);

@@ -85,13 +85,13 @@ TEST(Dock, MenuOpensOncePerStay) {
     v.motherMaxCap = 20;
     e.Arrive();
     EXPECT_TRUE(menu->activeSelf());
-    EXPECT_EQ(e.g.engine.time.timeScale, 0.0f);
+    EXPECT_EQ(e.g.engine.time.timeScale(), 0.0f);
     EXPECT_EQ(v.motherCap, 2);
     EXPECT_EQ(e.g.prefs.GetInt("motherCap"), 2) << "opening saves";
 
     v.CloseMenu();
     EXPECT_FALSE(menu->activeSelf());
-    EXPECT_EQ(e.g.engine.time.timeScale, 1.0f);
+    EXPECT_EQ(e.g.engine.time.timeScale(), 1.0f);
     for (int i = 0; i < 5; ++i)
         v.CheckPostionToOpenMenu();
     EXPECT_FALSE(menu->activeSelf()) << "staying on the spot keeps it closed";

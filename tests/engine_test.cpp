@@ -139,13 +139,13 @@ TEST_F(EngineTest, TimeScaleZeroStopsScaledWaitsButNotEndOfFrameOrRealTime) {
     w->StartRoutine(w->Frames());
     w->StartRoutine(w->Second());
     EXPECT_EQ(log, (std::vector<std::string>{"before"}));  // first segment ran inside the call
-    engine.time.timeScale = 0;
+    engine.time.Pause(sd::PauseReason::Menu);
     Frames(120);
     EXPECT_EQ(w->ends, 120);
     EXPECT_EQ(w->seconds, 0);
     EXPECT_FLOAT_EQ(engine.time.deltaTime, 0.0f);
     EXPECT_FLOAT_EQ(engine.time.unscaledDeltaTime, 1.0f / 60.0f);
-    engine.time.timeScale = 1;
+    engine.time.Resume(sd::PauseReason::Menu);
     int frames = 0;
     while (w->seconds == 0 && frames < 100) {
         Frames(1);
@@ -161,7 +161,7 @@ TEST_F(EngineTest, OneFramesScaledTimeIsCappedAtAThird) {
     Frames(1, 5.0f);
     EXPECT_FLOAT_EQ(engine.time.deltaTime, 1.0f / 3.0f);
     EXPECT_FLOAT_EQ(engine.time.unscaledDeltaTime, 5.0f);
-    engine.time.timeScale = 0.5f;
+    engine.time.speed = 0.5f;
     Frames(1, 5.0f);
     EXPECT_FLOAT_EQ(engine.time.deltaTime, 1.0f / 6.0f);
 }
@@ -178,10 +178,26 @@ TEST_F(EngineTest, LoadAtOnceSwitchesThisFrameBackgroundKeepsOldSceneOneMoreFram
     EXPECT_EQ(engine.ActiveSceneName(), "B");
     Frames(1);
     EXPECT_EQ(engine.ActiveSceneName(), "A");
-    engine.time.timeScale = 0;
+    // A screen's pause ends with its scene; the window's focus outlives it.
+    engine.time.Pause(sd::PauseReason::Menu);
+    engine.time.Pause(sd::PauseReason::FocusLost);
     engine.LoadScene("B");
     Frames(1);
-    EXPECT_EQ(engine.time.timeScale, 0.0f);  // the time scale survives scene loads
+    EXPECT_EQ(engine.time.timeScale(), 0.0f);
+    EXPECT_FALSE(engine.time.PausedFor(sd::PauseReason::Menu));
+    engine.time.Resume(sd::PauseReason::FocusLost);
+    EXPECT_EQ(engine.time.timeScale(), 1.0f);
+}
+
+TEST_F(EngineTest, PauseReasonsAreHeldApart) {
+    using sd::PauseReason;
+    engine.time.Pause(PauseReason::Menu);
+    engine.time.Pause(PauseReason::WorldMap);
+    engine.time.Resume(PauseReason::Menu);
+    EXPECT_EQ(engine.time.timeScale(), 0.0f) << "the map still holds the world";
+    engine.time.Resume(PauseReason::Menu);  // twice is once
+    engine.time.Resume(PauseReason::WorldMap);
+    EXPECT_EQ(engine.time.timeScale(), 1.0f);
 }
 
 TEST_F(EngineTest, RoutinesEndWithTheirSceneAndTheirOwner) {

@@ -91,9 +91,9 @@ TEST_F(RecordTest, StoredFoodCarriesOverToTheNextLevel) {
 }
 
 TEST_F(RecordTest, StartUpUnpausesAndClosesTheMothershipMenu) {
-    g.engine.time.timeScale = 0;  // the previous scene ended paused
+    g.engine.time.Pause(sd::PauseReason::Menu);  // the previous scene ended paused
     SubmarineVitals& v = Load();
-    EXPECT_EQ(g.engine.time.timeScale, 1);
+    EXPECT_EQ(g.engine.time.timeScale(), 1);
     if (v.mothershipMenu) {
         EXPECT_FALSE(v.mothershipMenu->activeSelf());
     }
@@ -102,12 +102,12 @@ TEST_F(RecordTest, StartUpUnpausesAndClosesTheMothershipMenu) {
 TEST_F(RecordTest, MenuOpensOnlyAfterLeavingTheSpotAndComingBack) {
     Load();
     g.Frames(30);
-    EXPECT_EQ(g.engine.time.timeScale, 1) << "standing on the spot from the start";
+    EXPECT_EQ(g.engine.time.timeScale(), 1) << "standing on the spot from the start";
     Sub().localPosition = {1, 0, 0};
     g.Frames(1);
     Sub().localPosition = {0, 0, 0};
     g.Frames(1);
-    EXPECT_EQ(g.engine.time.timeScale, 0) << "back on the spot";
+    EXPECT_EQ(g.engine.time.timeScale(), 0) << "back on the spot";
 }
 
 // A slot saved in the frame the food ran out used to restart into a game over, forever.
@@ -132,7 +132,7 @@ TEST_F(RecordTest, SlotSavedWithExhaustedFoodRestartsPlayable) {
         EXPECT_GT(g.prefs.GetFloat("motherFood"), 0) << "the repaired food is saved at once";
         g.Frames(2);
         EXPECT_FALSE(v->dead);
-        EXPECT_EQ(g.engine.time.timeScale, 1);
+        EXPECT_EQ(g.engine.time.timeScale(), 1);
     }
 }
 

@@ -77,9 +77,9 @@ TEST_F(LoaderTest, LoadSceneStoryEndInStoryModeChangesNoKey) {
     Play("story");
     g.Frames(1);
     auto before = g.prefs.All();
-    g.engine.time.timeScale = 0;
+    g.engine.time.Pause(sd::PauseReason::Menu);
     loader->LoadScene("StoryEnd");
-    EXPECT_EQ(g.engine.time.timeScale, 1.0f);
+    EXPECT_EQ(g.engine.time.timeScale(), 1.0f);
     auto after = g.prefs.All();
     ASSERT_EQ(before.size(), after.size());
     for (std::size_t i = 0; i < before.size(); ++i)

@@ -139,7 +139,7 @@ TEST(Selling, PriceTable) {
 TEST(Selling, CountdownShowsWholeSecondsAndStopsAtZero) {
     EconomyScene e;
     SubmarineVitals& v = *e.v;
-    e.g.engine.time.timeScale = 0;  // the menu is open: real time still counts
+    e.g.engine.time.Pause(sd::PauseReason::Menu);  // the menu is open: real time still counts
     v.timeToSell = 60;
     v.rushSellButton->SetActive(false);
     e.ShopStep(0.3f);

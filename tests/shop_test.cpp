@@ -133,7 +133,7 @@ TEST(Menu, OrdersThroughTheButtonsAndTheCoverStopsASecondOrder) {
     Tap(e, "TabDock");
     Tap(e, "CloseMenu");
     EXPECT_FALSE(v.mothershipMenu->activeSelf());
-    EXPECT_EQ(e.g.engine.time.timeScale, 1.0f);
+    EXPECT_EQ(e.g.engine.time.timeScale(), 1.0f);
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ class Soak {
 
     // Low on air or with a full hold, now and then the way home is taken on purpose.
     void MaybeGoHome() {
-        if (homing_.active() || g_.scene().name() != "Game" || g_.engine.time.timeScale == 0)
+        if (homing_.active() || g_.scene().name() != "Game" || g_.engine.time.timeScale() == 0)
             return;
         auto* v = g_.FindOnTag<SubmarineVitals>("Player");
         if (!v || v->dead || g_.scene().FindWithTag("Player")->Position().y > -1) return;
@@ -273,7 +273,7 @@ class Soak {
         int levels = 0;
         for (const test::LevelRange& r : test::UpgradeLevelRanges())
             levels += v.*r.field;
-        activity_["frozen"] += v.Eng().time.timeScale == 0;
+        activity_["frozen"] += v.Eng().time.timeScale() == 0;
         if (GameObject* p = g_.scene().FindWithTag("Player"))
             activity_["deepest"] = std::max(activity_["deepest"], (long long)-p->Position().y);
         if (!fresh) {

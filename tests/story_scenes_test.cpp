@@ -128,25 +128,25 @@ TEST(StoryGame, TheTutorialPlaysOnTheFirstVisitOnlyInEitherMode) {
         EXPECT_EQ(g.prefs.GetInt("LevelToLoad"), 1);
         EXPECT_EQ(g.prefs.GetInt("TIMELevelToLoad"), 3);
         g.Frames(55);
-        EXPECT_EQ(g.engine.time.timeScale, 1.0f);  // the game runs for the first second
+        EXPECT_EQ(g.engine.time.timeScale(), 1.0f);  // the game runs for the first second
         g.Frames(10);
-        EXPECT_EQ(g.engine.time.timeScale, 0.0f);
+        EXPECT_EQ(g.engine.time.timeScale(), 0.0f);
         std::vector<std::string> lines;
-        for (int i = 0; i < 3000 && g.engine.time.timeScale == 0.0f; ++i) {
+        for (int i = 0; i < 3000 && g.engine.time.timeScale() == 0.0f; ++i) {
             std::vector<std::string> more = PlayThrough(g, 1);
             lines.insert(lines.end(), more.begin(), more.end());
         }
         EXPECT_EQ(lines.size(), 4u);
         EXPECT_EQ(lines.front(), "You control a submarine that extracts ore from the ocean floor.");
         g.Frames(2);
-        EXPECT_EQ(g.engine.time.timeScale, 1.0f);
+        EXPECT_EQ(g.engine.time.timeScale(), 1.0f);
         EXPECT_FALSE(g.Find<DialogController>()->isDialogOpen);
 
         // Another level, or a restart after a game over: nothing is queued.
         g.Load("Game");
         g.Frames(150);
         EXPECT_EQ(QueueSize(g), 1u);
-        EXPECT_EQ(g.engine.time.timeScale, 1.0f);
+        EXPECT_EQ(g.engine.time.timeScale(), 1.0f);
 
         // Deleting every save brings it back.
         g.prefs.DeleteAll();
@@ -154,8 +154,8 @@ TEST(StoryGame, TheTutorialPlaysOnTheFirstVisitOnlyInEitherMode) {
         g.Load("Game");
         g.Frames(70);
         EXPECT_GT(QueueSize(g), 1u);
-        EXPECT_EQ(g.engine.time.timeScale, 0.0f);
-        g.engine.time.timeScale = 1;
+        EXPECT_EQ(g.engine.time.timeScale(), 0.0f);
+        g.engine.time.Resume(sd::PauseReason::Menu);
     }
 }
 

@@ -281,12 +281,12 @@ TEST(SubmarineMovementTest, TimeScaleZeroFreezesAStepThatInputStarted) {
     Dive d(1);
     d.ClearArea(-2, -2, 2, -1);
     d.Place(0, -1);
-    d.g.engine.time.timeScale = 0;
+    d.g.engine.time.Pause(sd::PauseReason::Menu);
     d.Press(Key::Right);
     d.Frames(60);
     EXPECT_EQ(d.movement->positionToBe, Vec2(1, -1));
     EXPECT_EQ(d.At(), Vec2(0, -1));
-    d.g.engine.time.timeScale = 1;
+    d.g.engine.time.Resume(sd::PauseReason::Menu);
     EXPECT_GT(d.FramesToRest(), 0);
     EXPECT_EQ(d.At(), Vec2(1, -1));
 }

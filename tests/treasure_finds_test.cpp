@@ -130,7 +130,7 @@ TEST(TreasureFinds, AFindHoldsTheGameWhileItPlaysAndResumesOnTheSameLevel) {
     Scene* scene = &f.g.scene();
     f.commander->FindTreasure();
     f.g.engine.Frame(kDt);
-    EXPECT_EQ(f.g.engine.time.timeScale, 0.0f);
+    EXPECT_EQ(f.g.engine.time.timeScale(), 0.0f);
     f.g.engine.Frame(kDt);
     auto* stage = f.g.Find<CharactersController>();
     SingleCharacterController* map = stage->FindCharacterByName("Map");
@@ -142,7 +142,7 @@ TEST(TreasureFinds, AFindHoldsTheGameWhileItPlaysAndResumesOnTheSameLevel) {
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines.front(), "There it is!");
     EXPECT_EQ(lines.back(), "You can now use the WORLD MAP to find the other treasures!");
-    EXPECT_EQ(f.g.engine.time.timeScale, 1.0f);
+    EXPECT_EQ(f.g.engine.time.timeScale(), 1.0f);
     EXPECT_EQ(stage->FindCharacterByName("Map"), nullptr);
     EXPECT_FALSE(f.g.Find<DialogController>()->isDialogOpen);
     f.g.Frames(5);

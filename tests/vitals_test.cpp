@@ -140,14 +140,14 @@ TEST_F(VitalsTest, GameOverShowsTheCauseAndFreezes) {
         EXPECT_EQ(!v->rend->enabled, r.explodes) << "the sprite goes with the explosion";
         if (r.explodes) {
             EXPECT_FALSE(AlertShown()) << "a second of the explosion first";
-            EXPECT_EQ(g.engine.time.timeScale, 1);
+            EXPECT_EQ(g.engine.time.timeScale(), 1);
             g.Frames(62);
         }
         EXPECT_TRUE(AlertShown());
         EXPECT_EQ(Alert().titleText->text(), "Game Over");
         EXPECT_EQ(Alert().messageText->text(), r.message);
         EXPECT_EQ(Alert().lastSize, 1);
-        EXPECT_EQ(g.engine.time.timeScale, 0);
+        EXPECT_EQ(g.engine.time.timeScale(), 0);
         int alerts = Alert().audio->playCount;
         g.Frames(30);
         EXPECT_EQ(Alert().audio->playCount, alerts) << "the sequence runs once";
@@ -173,7 +173,7 @@ TEST_F(VitalsTest, TapRestartsFromTheLastSave) {
     EXPECT_FALSE(v->dead);
     EXPECT_EQ(v->money, 500);
     EXPECT_EQ(v->hp, v->maxHp);
-    EXPECT_EQ(g.engine.time.timeScale, 1);
+    EXPECT_EQ(g.engine.time.timeScale(), 1);
 }
 
 TEST_F(VitalsTest, PointerAlreadyHeldRestartsAtOnce) {
@@ -183,18 +183,18 @@ TEST_F(VitalsTest, PointerAlreadyHeldRestartsAtOnce) {
     Frame();
     EXPECT_EQ(g.scene().frame, 0) << "a fresh scene";
     EXPECT_FALSE(g.FindOnTag<SubmarineVitals>("Player")->dead);
-    EXPECT_EQ(g.engine.time.timeScale, 1);
+    EXPECT_EQ(g.engine.time.timeScale(), 1);
 }
 
 TEST_F(VitalsTest, PausedWorldStopsDrainsButNotTheClock) {
     Load("time");
     float ox = v->ox, food = v->motherFood, clock = v->timeAttackSeconds;
-    g.engine.time.timeScale = 0;
+    g.engine.time.Pause(sd::PauseReason::Menu);
     g.Frames(60, 1.0f / 60);
     EXPECT_EQ(v->ox, ox);
     EXPECT_EQ(v->motherFood, food);
     EXPECT_NEAR(v->timeAttackSeconds, clock + 1, 1e-3);
-    g.engine.time.timeScale = 1;
+    g.engine.time.Resume(sd::PauseReason::Menu);
     g.Frames(60, 1.0f / 60);
     EXPECT_NEAR(v->ox, ox - 1, 1e-3);
     EXPECT_NEAR(v->motherFood, food - 0.2f, 1e-3);
@@ -330,7 +330,7 @@ TEST_F(InTheGameScene, StartsWholeAndFindsItsCompanions) {
     EXPECT_NE(v->alert, nullptr);
     EXPECT_EQ(v->hp, 20);
     EXPECT_EQ(v->ox, 30);
-    EXPECT_EQ(g.engine.time.timeScale, 1);
+    EXPECT_EQ(g.engine.time.timeScale(), 1);
     g.Frames(60);
     EXPECT_NEAR(v->ox, 29, 1e-3);
     EXPECT_NEAR(v->motherFood, 99.8f, 1e-3);
@@ -347,7 +347,7 @@ TEST_F(InTheGameScene, HullGameOverExplodesAndATapRestartsTheLevel) {
     EXPECT_GT(g.scene().LiveObjectCount(), before) << "the explosion";
     g.Frames(70);
     EXPECT_EQ(v->alert->messageText->text(), "You died because your HP reached 0");
-    EXPECT_EQ(g.engine.time.timeScale, 0);
+    EXPECT_EQ(g.engine.time.timeScale(), 0);
     g.engine.input.PointerEvent(true, {360, 640});
     g.Frames(1);
     g.engine.input.PointerEvent(false, {360, 640});
@@ -356,7 +356,7 @@ TEST_F(InTheGameScene, HullGameOverExplodesAndATapRestartsTheLevel) {
     v = g.FindOnTag<SubmarineVitals>("Player");
     EXPECT_FALSE(v->dead);
     EXPECT_EQ(v->hp, 20);
-    EXPECT_EQ(g.engine.time.timeScale, 1);
+    EXPECT_EQ(g.engine.time.timeScale(), 1);
     g.Frames(10);
     EXPECT_FALSE(v->dead);
 }

@@ -120,7 +120,7 @@ Routine SubmarineVitals::DeathRoutine() {
                          motherFood <= 0 ? "The mothership's workers starved to death"
                                          : "You died because your HP reached 0",
                          1);
-    eng.time.timeScale = 0;
+    eng.time.Pause(PauseReason::GameOver);
     for (;;) {
         if (eng.input.GetPointer()) {
             // The restart continues from the last save, but a crew that starved is replaced
@@ -132,7 +132,7 @@ Routine SubmarineVitals::DeathRoutine() {
                 if (mode == "story") eng.prefs.SetFloat("motherFood", full);
                 if (mode == "time") eng.prefs.SetFloat("TIMEmotherFood", full);
             }
-            eng.time.timeScale = 1;
+            eng.time.Resume(PauseReason::GameOver);
             eng.LoadScene(scene().name());
             co_return;
         }

@@ -24,7 +24,8 @@ std::string Engine::ActiveSceneName() const {
 }
 
 void Engine::SwitchTo(const std::string& name) {
-    scene_.reset();  // every object of the old scene goes, with its routines
+    scene_.reset();          // every object of the old scene goes, with its routines
+    time.EndSceneReasons();  // and every pause its screens held
     auto it = builders_.find(name);
     if (it == builders_.end()) {
         log.Warn("no scene named " + name + "; staying empty");
@@ -62,7 +63,8 @@ void Engine::LoadSceneAsync(std::string_view name) {
 void Engine::Frame(float realDt) {
     if (!(realDt >= 0) || !std::isfinite(realDt)) realDt = 0;
     time.unscaledDeltaTime = realDt;
-    float scale = std::isfinite(time.timeScale) ? std::max(0.0f, time.timeScale) : 0.0f;
+    const float ts = time.timeScale();
+    const float scale = std::isfinite(ts) ? std::max(0.0f, ts) : 0.0f;
     time.deltaTime = std::min(realDt, time.maxDeltaTime) * scale;
     time.realtimeSinceStartup += realDt;
     ++time.frameCount;

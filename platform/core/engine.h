@@ -2,6 +2,7 @@
 // needs from outside its scene is reached through here.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,13 +20,39 @@
 
 namespace sd {
 
+// Why the world is paused. Each screen that stops the world holds its own reason, so closing
+// one can never undo another's pause. Values index a bitset: add new ones before Count.
+enum class PauseReason : std::uint8_t {
+    Menu,       // the pause panel
+    Dock,       // the mothership menu
+    Cutscene,   // a story script stopped the game
+    GameOver,   // the game-over alert, until the tap that restarts
+    WorldMap,   // the world map panel
+    Loader,     // a level change is on its way
+    FocusLost,  // the window or the page is not in front
+    Count
+};
+
 struct Time {
     float deltaTime = 0;          // scaled, and held to at most maxDeltaTime
     float unscaledDeltaTime = 0;  // real
-    float timeScale = 1;          // global; survives scene loads
+    float speed = 1;              // of the world while it runs (tools and tests)
     float maxDeltaTime = 1.0f / 3.0f;
     double realtimeSinceStartup = 0;
     std::int64_t frameCount = 0;
+
+    void Pause(PauseReason r) { reasons_ |= Bit(r); }
+    void Resume(PauseReason r) { reasons_ &= ~Bit(r); }
+    bool Paused() const { return reasons_ != 0; }
+    bool PausedFor(PauseReason r) const { return (reasons_ & Bit(r)) != 0; }
+    // 0 while any reason holds, else the speed: the global time scale.
+    float timeScale() const { return Paused() ? 0.0f : speed; }
+    // A scene's reasons end with it; only the window's focus outlives a scene change.
+    void EndSceneReasons() { reasons_ &= Bit(PauseReason::FocusLost); }
+
+  private:
+    static std::uint32_t Bit(PauseReason r) { return 1u << unsigned(r); }
+    std::uint32_t reasons_ = 0;
 };
 
 // Drawing is the backend's: the engine calls it in the middle of the frame.

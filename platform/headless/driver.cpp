@@ -664,7 +664,7 @@ std::string DumpJson(Engine& engine, const DriverHooks& hooks) {
         w.Member("frame", std::int64_t(scene->frame));
         w.Member("time", scene->time);
     }
-    w.Member("timeScale", engine.time.timeScale);
+    w.Member("timeScale", engine.time.timeScale());
     if (engine.quitRequested) w.Member("quitRequested", true);
     if (scene && hooks.dump) hooks.dump(*scene, w);
     w.MemberObject("store");

@@ -207,15 +207,28 @@ struct SdlApp::Impl {
                         UpdateLetterbox();
                     } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                         if (drawer) drawer->ForceRedraw();
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                        // Nothing already saved may be lost if the player walks away now.
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                        engine.time.Resume(PauseReason::FocusLost);
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                               e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                        // Nothing already saved may be lost if the player walks away now,
+                        // and the sea waits for them.
+                        engine.time.Pause(PauseReason::FocusLost);
                         engine.prefs.Commit();
                         in.ReleaseAll();
                         fingerDown = false;
                     }
                     break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    engine.time.Resume(PauseReason::FocusLost);
+                    break;
                 case SDL_APP_WILLENTERBACKGROUND:
                 case SDL_APP_DIDENTERBACKGROUND:
+                    engine.time.Pause(PauseReason::FocusLost);
+                    engine.prefs.Commit();
+                    in.ReleaseAll();
+                    fingerDown = false;
+                    break;
                 case SDL_APP_LOWMEMORY:
                     engine.prefs.Commit();
                     in.ReleaseAll();
