@@ -24,6 +24,12 @@ class Prefs {
     // Makes every write since the last commit durable, all or nothing. The engine calls it
     // once at the end of every frame.
     virtual void Commit() {}
+    // True when every write so far is on disk: false while saves are not landing, and always
+    // for a store that lives in memory.
+    virtual bool Durable() const { return false; }
+    // A short line for the screen while something is wrong with saving (the game is running
+    // elsewhere, the disk is full, the save was damaged); empty when all is well.
+    virtual std::string Notice() const { return {}; }
 
     enum class Type { Int, Float, String };
     struct Entry {

@@ -172,7 +172,18 @@ TEST_F(StoreFuzzTest, RandomRowsReadBackOrReadAbsent) {
     constexpr int kRowsPerRound = 20;
     for (int round = 0; round < kRounds; ++round) {
         const std::string path = dir + "/rows" + std::to_string(round) + ".db";
-        SqlitePrefs::Open(path, &quiet).reset();  // makes the table
+        // The table alone, as a store from before the checksum: rows forged into a store
+        // with a checksum would only get the whole file set aside.
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db,
+                                   "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type "
+                                   "INTEGER NOT NULL, value) WITHOUT ROWID",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
 
         struct Written {
             Prefs::Entry want;

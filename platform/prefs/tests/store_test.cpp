@@ -245,11 +245,11 @@ TEST_F(StoreTest, CommitOnLockedFileKeepsChangesForNextFrame) {
     sqlite3_close(other);
 
     s->Commit();
-    {
-        auto reader = Open();
-        ExpectHolds(*reader, {"depth", Type::Int, 2, 0, ""});
-    }
     EXPECT_EQ(LogLines().size(), 2u);  // and once that it works again
+    EXPECT_TRUE(s->Durable());
+    s.reset();
+    auto reader = Open();
+    ExpectHolds(*reader, {"depth", Type::Int, 2, 0, ""});
 }
 
 // Every key of frame n holds n, as an int, a float or a text.
