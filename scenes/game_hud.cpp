@@ -361,6 +361,10 @@ void BuildGameHud(Scene& s, GameSceneParts& parts) {
             .wrap = false;
     }
 
+    // Saves that do not land are said just under the HUD, over every panel, and the warnings
+    // make room for the line.
+    ui::AddSaveNotice(s, kHudHeight + 4, &warnings);
+
     SubmarineVitals* v = parts.vitals;
     if (!v) return;
     auto& readout = root.Add<DepthReadout>();

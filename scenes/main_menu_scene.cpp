@@ -42,6 +42,8 @@ void BuildMainMenuScene(Scene& s) {
     auto& music = root.Add<SceneMusic>();
     music.clip = s.engine().clips.Find("music/menu");
 
+    ui::AddSaveNotice(s, 8);
+
     // One accidental tap must not wipe every save: ask first, over a dimmed menu that takes no
     // taps while the question stands.
     GameObject& confirmRoot = ui::Root(s, "ConfirmLayer", 50);

@@ -1,5 +1,7 @@
 #include "scenes/ui_kit.h"
 
+#include "state/save_notice.h"
+
 namespace sd::ui {
 
 namespace {
@@ -86,6 +88,22 @@ UiImage& Image(Scene& s, GameObject& parent, std::string_view name, Vec2 center,
     img.sprite = Art(s, art);
     img.color = tint;
     return img;
+}
+
+void AddSaveNotice(Scene& s, float top, GameObject* below) {
+    constexpr float kHeight = 46;
+    GameObject& root = Root(s, "SaveNoticeLayer", 55);
+    GameObject& strip = Panel(s, root, "SaveNotice", {kCanvasW / 2, top + kHeight / 2},
+                              {kCanvasW - 16, kHeight}, "ui/panel_dark", false);
+    UiText& line = Text(s, strip, "SaveNoticeText", {kCanvasW / 2, top + kHeight / 2},
+                        {kCanvasW - 40, kHeight - 6}, "", 30, Color::Hex(0xffb35c));
+    line.wrap = false;
+    line.bold = true;
+    auto& notice = root.Add<SaveNotice>();
+    notice.text = &line;
+    notice.strip = &strip;
+    notice.below = below;
+    notice.height = kHeight + 4;
 }
 
 }  // namespace sd::ui

@@ -22,6 +22,9 @@ UiButton& Button(Scene& s, GameObject& parent, std::string_view buttonName, Vec2
                  std::string_view label, std::function<void()> onClick, float fontSize = 36);
 // The frame a gamepad's or the keyboard's selection wears, over every layer.
 void AddFocusRing(Scene& s);
+// The line that says saves are not landing: a strip whose top edge is at `top`, on a layer
+// over every panel; `below`, if given, moves down while it shows.
+void AddSaveNotice(Scene& s, float top, GameObject* below = nullptr);
 UiImage& Image(Scene& s, GameObject& parent, std::string_view name, Vec2 center, Vec2 size,
                std::string_view art, Color tint = Color::White());
 

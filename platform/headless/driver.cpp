@@ -667,6 +667,11 @@ std::string DumpJson(Engine& engine, const DriverHooks& hooks) {
     w.Member("timeScale", engine.time.timeScale());
     if (engine.quitRequested) w.Member("quitRequested", true);
     if (scene && hooks.dump) hooks.dump(*scene, w);
+    // Whether what `store` shows is on disk: `store` is the game's copy in memory.
+    w.MemberObject("save");
+    w.Member("durable", engine.prefs.Durable());
+    w.Member("notice", engine.prefs.Notice());
+    w.EndObject();
     w.MemberObject("store");
     for (const Prefs::Entry& e : engine.prefs.All()) {
         w.Key(e.key);

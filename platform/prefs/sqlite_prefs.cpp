@@ -132,16 +132,16 @@ bool Transient(int rc) {
 std::string SavingNotice(int rc) {
     switch (rc & 0xff) {
         case SQLITE_FULL:
-            return "Saving paused: the disk is full";
+            return "Disk full: saving paused";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return "Saving paused: the save is busy";
+            return "Save busy: saving paused";
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_AUTH:
             return "Save is read-only: not saving";
         default:
-            return "Saving paused: cannot write the save";
+            return "Cannot write save: saving paused";
     }
 }
 
@@ -410,7 +410,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, Log* log
         std::string whyCopy;
         if (!copyEc && p->TryOpen(whyCopy, rows) == OpenResult::Ok) {
             p->BecomeWriter(std::move(rows));
-            p->damaged_ = "Save was damaged: playing the last good copy";
+            p->damaged_ = "Save damaged: playing a backup";
             p->Warn("store: " + path + " was damaged (" + why + "); set aside as " + aside +
                     ", playing " +
                     (from == aside ? "it as last checkpointed" : "the last good copy"));
@@ -422,7 +422,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, Log* log
     std::string whyFresh;
     if (p->TryOpen(whyFresh, rows) == OpenResult::Ok) {
         p->BecomeWriter(std::move(rows));
-        p->damaged_ = "Save was damaged: starting fresh";
+        p->damaged_ = "Save damaged: starting fresh";
         p->Warn("store: " + path + " was damaged (" + why + "); set aside as " + aside +
                 ", starting fresh");
         return p;
@@ -837,15 +837,15 @@ std::string SqlitePrefs::Notice() const {
             if (failing_) return SavingNotice(failCode_);
             return damaged_;
         case Mode::OtherCopy:
-            return "Game already open elsewhere: not saving";
+            return "Game open elsewhere: not saving";
         case Mode::ReadOnly:
             return SavingNotice(failCode_);
         case Mode::Newer:
-            return "Save is from a newer version: not saving";
+            return "Save from a newer game: not saving";
         case Mode::Diverged:
             return "Save changed elsewhere: not saving";
         case Mode::Memory:
-            return "Cannot open the save: not saving";
+            return "Cannot open save: not saving";
     }
     return {};
 }

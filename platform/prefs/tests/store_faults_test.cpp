@@ -262,7 +262,7 @@ TEST_F(StoreFaultsTest, NearlyFullDiskKeepsEverySaveAndSaysSoWhenOneCannotLand) 
     s->SetInt("money", 201);
     s->Commit();
     EXPECT_FALSE(s->Durable());
-    EXPECT_EQ(s->Notice(), "Saving paused: the disk is full");
+    EXPECT_EQ(s->Notice(), "Disk full: saving paused");
     EXPECT_EQ(s->GetInt("money"), 201);
     for (int i = 0; i < 10; ++i)
         s->Commit();
@@ -306,7 +306,7 @@ TEST_F(StoreFaultsTest, SecondCopyPlaysWithoutSavingAndNeverWritesOverNewerProgr
 
     auto second = Open();
     EXPECT_FALSE(second->durable());
-    EXPECT_EQ(second->Notice(), "Game already open elsewhere: not saving");
+    EXPECT_EQ(second->Notice(), "Game open elsewhere: not saving");
     EXPECT_EQ(second->GetInt("money"), 5000) << "the second copy shows the progress";
     second->SetInt("money", 100);
     CommitThroughRetry(*second);
@@ -382,7 +382,7 @@ TEST_F(StoreFaultsTest, ForeignJournalIsSetAsideWithItsStoreAndThePlayersRowsPla
         EXPECT_EQ(s->GetInt("money"), 98765);
         EXPECT_EQ(s->GetString("motherInventory"), "Diamond,Diamond");
         EXPECT_TRUE(s->durable());
-        EXPECT_EQ(s->Notice(), "Save was damaged: playing the last good copy");
+        EXPECT_EQ(s->Notice(), "Save damaged: playing a backup");
         ASSERT_NE(Aside(""), "");
         EXPECT_TRUE(ReadFile(Aside("")) == original) << "nothing may be played into it first";
         ASSERT_NE(Aside("-wal"), "");
@@ -429,7 +429,7 @@ TEST_F(StoreFaultsTest, StoreCutShortPlaysTheLastGoodCopyWhole) {
             << "a mixed or partial store: money " << money << ", list of " << got.size();
         restored += money == 1;
         if (money == 1) {
-            EXPECT_EQ(s->Notice(), "Save was damaged: playing the last good copy");
+            EXPECT_EQ(s->Notice(), "Save damaged: playing a backup");
         }
     }
     EXPECT_GT(restored, 0);
