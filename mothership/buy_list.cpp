@@ -36,6 +36,8 @@ void SubmarineVitals::AddToBuylist(std::string_view upgrade) {
         refusal = "You can only have 1 spare oxygen tank";
     } else if (upgrade == "bomb" && !BombRoomLeft()) {
         refusal = "You can only have 5 timer bombs";
+    } else if (buylist.size() >= kLongestBuylist) {
+        refusal = "The buy list is full";  // a save holds no more
     }
     if (refusal) {
         if (alert) alert->MakeAlert("Alert", refusal, 1);

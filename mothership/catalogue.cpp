@@ -1,9 +1,19 @@
 // The upgrade catalogue: thin lookups into the table of catalogue.h.
 #include "mothership/catalogue.h"
 
+#include "vitals/vitals_rules.h"
+
 namespace sd {
 
 namespace cat = catalogue;
+
+// The loader cuts lists to what play can make: those lengths follow from this table.
+static_assert(kLongestInventory ==
+              std::size_t(cat::kUpgrades[cat::kCargo].levels * vitals::kCargoPerLevel));
+static_assert(kLongestMotherInventory ==
+              std::size_t(cat::kUpgrades[cat::kCapacity].levels * vitals::kCapacityPerLevel));
+static_assert(kLongestSellingInventory ==
+              std::size_t(cat::kUpgrades[cat::kVehicle].levels * vitals::kVehiclePerLevel));
 
 namespace catalogue {
 

@@ -13,6 +13,16 @@
 
 namespace sd {
 
+// The longest lists play can make: the hold, the storage and the transport ship at their
+// highest levels, and the buy list's own limit; and the longest entry (an ore or a buy-list
+// word, with room to spare). Longer ones only come from a damaged save, and are cut to these
+// when it is loaded, so nothing drawn from a list grows without bound.
+inline constexpr std::size_t kLongestInventory = 30;         // 6 cargo levels x 5
+inline constexpr std::size_t kLongestMotherInventory = 60;   // 3 capacity levels x 20
+inline constexpr std::size_t kLongestSellingInventory = 30;  // 3 vehicle levels x 10
+inline constexpr std::size_t kLongestBuylist = 100;
+inline constexpr std::size_t kLongestListEntry = 16;
+
 class AlertScript;
 
 class SubmarineVitals : public Behaviour {

@@ -23,7 +23,8 @@ struct SlotKey {
     float V::*f = nullptr;
     std::vector<std::string> V::*list = nullptr;
     bool V::*flag = nullptr;
-    bool shared = false;  // the same key in both modes
+    bool shared = false;      // the same key in both modes
+    std::size_t longest = 0;  // entries a list may have
 };
 
 // In the order Save writes them.
@@ -44,14 +45,17 @@ constexpr SlotKey kSlot[] = {
     {"money", SlotKey::Int, &V::money},
     {"moonCoin", SlotKey::Int, &V::moonCoin, nullptr, nullptr, nullptr, true},
     {"cap", SlotKey::Int, &V::cap},
-    {"inventory", SlotKey::List, nullptr, nullptr, &V::inventory},
+    {"inventory", SlotKey::List, nullptr, nullptr, &V::inventory, nullptr, false,
+     kLongestInventory},
     {"motherCap", SlotKey::Int, &V::motherCap},
-    {"motherInventory", SlotKey::List, nullptr, nullptr, &V::motherInventory},
+    {"motherInventory", SlotKey::List, nullptr, nullptr, &V::motherInventory, nullptr, false,
+     kLongestMotherInventory},
     {"vehicleCap", SlotKey::Int, &V::vehicleCap},
-    {"sellingInventory", SlotKey::List, nullptr, nullptr, &V::sellingInventory},
+    {"sellingInventory", SlotKey::List, nullptr, nullptr, &V::sellingInventory, nullptr, false,
+     kLongestSellingInventory},
     {"timeToSell", SlotKey::Float, nullptr, &V::timeToSell},
     {"timeToUpgrade", SlotKey::Float, nullptr, &V::timeToUpgrade},
-    {"buylist", SlotKey::List, nullptr, nullptr, &V::buylist},
+    {"buylist", SlotKey::List, nullptr, nullptr, &V::buylist, nullptr, false, kLongestBuylist},
     {"shipped", SlotKey::Flag, nullptr, nullptr, nullptr, &V::shipped},
 };
 
@@ -119,7 +123,7 @@ void ReadSlot(V& v, const Prefs& prefs, bool timeSlot) {
                 if (float x = prefs.GetFloat(key); x != 0 && std::isfinite(x)) v.*row.f = x;
                 break;
             case SlotKey::List:
-                v.*row.list = SplitList(prefs.GetString(key));
+                v.*row.list = SplitList(prefs.GetString(key), row.longest, kLongestListEntry);
                 break;
             case SlotKey::Flag:
                 // 0 and 1 are the only values the game writes; anything else leaves it alone.

@@ -55,6 +55,12 @@ TEST(BuyList, RefusalsComeInOrderAndChangeNothing) {
              v.money = 5000;
          },
          "bomb", "You can only have 5 timer bombs"},
+        {"as long as a save may hold",
+         [](SubmarineVitals& v) {
+             v.buylist.assign(kLongestBuylist, "supply");
+             v.money = 1000000;
+         },
+         "supply", "The buy list is full"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -31,7 +31,16 @@ enum class TextAlign { Left, Center, Right };
 
 class UiText : public Component {
   public:
+    // Longer texts are cut (at a character boundary): more than this never fits on screen,
+    // and a damaged save must not make one frame's text cost without bound.
+    static constexpr std::size_t kMaxBytes = 2048;
     void SetText(std::string_view t) {
+        if (t.size() > kMaxBytes) {
+            std::size_t n = kMaxBytes;
+            while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80)
+                --n;
+            t = t.substr(0, n);
+        }
         if (text_ != t) text_.assign(t.data(), t.size());
     }
     const std::string& text() const { return text_; }
