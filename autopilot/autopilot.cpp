@@ -764,7 +764,8 @@ std::string Autopilot::SummaryJson() const {
     w.BeginObject();
     w.Member("outcome", OutcomeName(outcome_));
     if (outcome_ == Outcome::GaveUp) w.Member("reason", reason_);
-    w.Member("seed", std::int64_t(options_.seed));
+    w.Key("seed");
+    w.UInt(options_.seed);  // seeds run up to 2^64 - 1
     w.Member("mode", options_.goal == Goal::TimeAttack ? "time" : "story");
     w.Member("gameSeconds", gameSeconds_);
     w.Member("playSeconds", playSeconds_);

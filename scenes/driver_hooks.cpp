@@ -559,6 +559,12 @@ void Dump(Scene& scene, JsonWriter& w) {
     WriteTerrain(f, w);
 }
 
+bool KnowsField(std::string_view field) {
+    for (const NamedField& f : kVitalsFields)
+        if (field == f.name) return true;
+    return false;
+}
+
 bool SetField(Scene& scene, std::string_view field, std::string_view value, std::string& err) {
     Found f = Scan(scene);
     if (!f.vitals) {
@@ -679,6 +685,7 @@ DriverHooks MakeDriverHooks() {
     DriverHooks h;
     h.dump = Dump;
     h.setField = SetField;
+    h.knowsField = KnowsField;
     h.place = Place;
     h.grid = Grid;
     return h;

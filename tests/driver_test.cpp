@@ -221,6 +221,9 @@ TEST_F(DriverTest, BadLinesAreRefusedBeforeAnythingRuns) {
         "expect frame == [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]"
         "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
         "dump now",
+        "load Nowhere",            // a scene name is checked before anything runs
+        "store set K float 1e39",  // past a float: not stored as infinity
+        "store set K float -3.5e38",
     };
     for (const char* line : bad) {
         std::string script = std::string("load Probe\ndump\n") + line + "\n";
@@ -239,6 +242,23 @@ TEST_F(DriverTest, RunTimeErrorsNameTheLine) {
         EXPECT_EQ(Run(std::string("load Probe\n") + line + "\n"), 2) << line;
         EXPECT_NE(err.find("line 2"), std::string::npos) << line << ": " << err;
     }
+}
+
+TEST_F(DriverTest, ScriptsThatAreNoTextAreRefused) {
+    // A line or a script of no sane size (a device that never ends) is refused while it is
+    // read, long before it fills the memory.
+    EXPECT_EQ(Run(std::string(3 << 20, '\0')), 2);
+    EXPECT_NE(err.find("line 1"), std::string::npos) << err;
+    EXPECT_EQ(Run("load Probe\ndump\n" + std::string(3 << 20, 'x') + "\n"), 2);
+    EXPECT_EQ(out, "");
+    // A folder is not a script.
+    std::ostringstream o, e;
+    EXPECT_EQ(RunScriptFile(engine, "tests", o, e, hooks), 2);
+    EXPECT_NE(e.str().find("folder"), std::string::npos) << e.str();
+    // The smallest floats round to the nearest one, as in the game.
+    ASSERT_EQ(Run("store set T float 1e-45\nstore set Z float 1e-50\n"), 0) << err;
+    EXPECT_GT(prefs.GetFloat("T"), 0.0f);
+    EXPECT_EQ(prefs.GetFloat("Z"), 0.0f);
 }
 
 TEST_F(DriverTest, StoreCommands) {
@@ -326,6 +346,34 @@ TEST(Json, WriterEscapesAndNonFiniteNumbersReadBack) {
     EXPECT_TRUE(v.Find("empty")->members.empty());
 }
 
+TEST(Json, StrayBytesOfADamagedSaveStayValidUtf8) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case kCases[] = {
+        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},  // kept as it is
+        {"\xE2\x9A\x93\xF0\x9F\x90\x99", "\"\xE2\x9A\x93\xF0\x9F\x90\x99\""},
+        {"a\xFF"
+         "b",
+         "\"a\\ufffd"
+         "b\""},                                                   // not UTF-8 at all
+        {"\xC3", "\"\\ufffd\""},                                   // cut short
+        {"\xC0\xAF", "\"\\ufffd\\ufffd\""},                        // overlong
+        {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},             // a surrogate
+        {"\xF4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // past U+10FFFF
+    };
+    for (const Case& c : kCases) {
+        std::string text;
+        JsonWriter w(text);
+        w.String(c.in);
+        EXPECT_EQ(text, c.out) << c.in;
+        JsonValue v;
+        std::string why;
+        EXPECT_TRUE(ParseJson(text, v, why)) << why;
+    }
+}
+
 TEST(Json, ReaderRefusesOddInputWithoutCrashing) {
     const char* bad[] = {"",          "{",   "[1,]", "{\"a\" 1}",          "01x",
                          "\"\\u12\"", "tru", "1 2",  "\"\\ud800\\u0041\"", "-",
@@ -345,6 +393,16 @@ TEST(Json, ReaderRefusesOddInputWithoutCrashing) {
 }
 
 // The game's own hooks: the record's fields by name, both ways.
+TEST(GameDriverHooks, MisspeltFieldIsRefusedBeforeAnythingRuns) {
+    test::TestGame g;
+    DriverHooks hooks = MakeDriverHooks();
+    std::istringstream in("load Game\ndump\nset moneyy 5\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunScript(g.engine, in, out, err, hooks), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("line 3"), std::string::npos) << err.str();
+}
+
 TEST(GameDriverHooks, SetAndDumpTheRecordByFieldName) {
     test::TestGame g;
     g.prefs.SetString("Mode", "story");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -101,7 +102,9 @@ bool ParseFloat(std::string_view s, float& out) {
     errno = 0;
     float v = std::strtof(t.c_str(), &end);
     if (end != t.c_str() + t.size()) return false;
-    if (errno == ERANGE && std::isfinite(v) && v != 0) return false;
+    // Too large for a float is refused; too small rounds to the nearest float, as it would in
+    // the game. "inf" written out stays infinity.
+    if (errno == ERANGE && std::isinf(v)) return false;
     out = v;
     return true;
 }
@@ -208,7 +211,7 @@ bool ParseStore(const std::vector<Token>& t, std::string_view line, Step& s, std
     if (type == "float") {
         if (!Count(t, 4, 4, err)) return false;
         if (!ParseFloat(t[4].text, s.f)) {
-            err = "not a number: " + std::string(t[4].text);
+            err = "not a number that fits a stored float: " + std::string(t[4].text);
             return false;
         }
         s.m = 1;
@@ -692,6 +695,36 @@ std::string DumpJson(Engine& engine, const DriverHooks& hooks) {
     return text;
 }
 
+namespace {
+
+// A script is text of sane size: a line or a whole script past these is not one (say, a
+// device that never ends), and reading it must not eat the machine's memory.
+constexpr std::size_t kMaxLineBytes = 1 << 20;
+constexpr std::size_t kMaxScriptBytes = std::size_t(64) << 20;
+
+// One line without its break; false at the end. `tooLong` when the line passes the limit.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) return false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() >= kMaxLineBytes) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(char(c));
+    }
+}
+
+}  // namespace
+
 int RunScript(Engine& engine, std::istream& in, std::ostream& out, std::ostream& err,
               const DriverHooks& hooks) {
     // Read and check everything first: a typo on the last line costs nothing.
@@ -699,8 +732,17 @@ int RunScript(Engine& engine, std::istream& in, std::ostream& out, std::ostream&
     std::string line;
     int number = 0;
     int bad = kScriptOk;
-    while (std::getline(in, line)) {
+    std::size_t read = 0;
+    bool tooLong = false;
+    while (ReadLine(in, line, tooLong)) {
         ++number;
+        read += line.size() + 1;
+        if (tooLong || read > kMaxScriptBytes) {
+            err << "line " << number << ": the script is not text of a sane size (a line over "
+                << (kMaxLineBytes >> 20) << " MiB or a script over " << (kMaxScriptBytes >> 20)
+                << " MiB)\n";
+            return kScriptBad;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::vector<Token> tokens = Split(line);
         if (tokens.empty() || tokens[0].text.front() == '#') continue;
@@ -719,6 +761,16 @@ int RunScript(Engine& engine, std::istream& in, std::ostream& out, std::ostream&
         if (!kVerbs[s.verb].parse(tokens, line, s, why)) {
             err << "line " << number << ": " << kVerbs[s.verb].name << ": " << why << "  ["
                 << s.text << "]\n";
+            bad = kScriptBad;
+            continue;
+        }
+        // Names are checked now too, so a typo on the last line costs nothing.
+        const std::string_view verb = kVerbs[s.verb].name;
+        if (verb == "load" && !engine.HasScene(s.word)) why = "no scene named " + s.word;
+        if (verb == "set" && hooks.knowsField && !hooks.knowsField(s.word))
+            why = "no field named " + s.word + " in the game state record";
+        if (!why.empty()) {
+            err << "line " << number << ": " << verb << ": " << why << "  [" << s.text << "]\n";
             bad = kScriptBad;
             continue;
         }
@@ -741,7 +793,12 @@ int RunScript(Engine& engine, std::istream& in, std::ostream& out, std::ostream&
 int RunScriptFile(Engine& engine, const std::string& path, std::ostream& out, std::ostream& err,
                   const DriverHooks& hooks) {
     if (path == "-") return RunScript(engine, std::cin, out, err, hooks);
-    std::ifstream file(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err << "cannot read the script " << path << " (it is a folder)\n";
+        return kScriptBad;
+    }
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         err << "cannot read the script " << path << '\n';
         return kScriptBad;

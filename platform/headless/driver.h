@@ -21,6 +21,8 @@ struct DriverHooks {
     // `set FIELD VALUE`: false with a message when the field or value is not known.
     std::function<bool(Scene&, std::string_view field, std::string_view value, std::string& err)>
         setField;
+    // Whether `set` knows the field at all, so a misspelt one is refused before anything runs.
+    std::function<bool(std::string_view field)> knowsField;
     // `place X Y`: the submarine at rest on a cell.
     std::function<bool(Scene&, int x, int y, std::string& err)> place;
     // `grid`: one line per row, each ending in a line break; empty when the scene has no

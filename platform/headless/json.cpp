@@ -6,10 +6,39 @@
 
 namespace sd {
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `s[i]` (a byte of 0x80 or more), or 0.
+std::size_t Utf8Length(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;  // no overlong forms
+        if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + n > s.size() || b(i + 1) < lo || b(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -37,10 +66,20 @@ void AppendJsonString(std::string& out, std::string_view s) {
                     char buf[8];
                     std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
                     out += buf;
+                } else if (c >= 0x80) {
+                    // Well-formed UTF-8 passes through; a stray byte (a damaged save) becomes
+                    // U+FFFD, so the dump stays valid UTF-8 whatever the store holds.
+                    if (std::size_t n = Utf8Length(s, i); n > 0) {
+                        out.append(s.substr(i, n));
+                        i += n;
+                        continue;
+                    }
+                    out += "\\ufffd";
                 } else {
-                    out += ch;  // UTF-8 passes through as it is
+                    out += char(c);
                 }
         }
+        ++i;
     }
     out += '"';
 }
@@ -96,6 +135,11 @@ void JsonWriter::Bool(bool b) {
 }
 
 void JsonWriter::Int(std::int64_t i) {
+    BeforeValue();
+    out_ += std::to_string(i);
+}
+
+void JsonWriter::UInt(std::uint64_t i) {
     BeforeValue();
     out_ += std::to_string(i);
 }

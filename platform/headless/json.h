@@ -25,6 +25,7 @@ class JsonWriter {
     void Null();
     void Bool(bool b);
     void Int(std::int64_t i);
+    void UInt(std::uint64_t i);
     void Float(float f);  // shortest text that reads back as the same float
     void Double(double d);
     void String(std::string_view s);
