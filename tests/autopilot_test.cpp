@@ -451,5 +451,14 @@ TEST_F(Binary, RefusesBadAutoplayFlags) {
     EXPECT_EQ(RunBinary("--headless --autoplay --max-game-hours -1").status, 2);
 }
 
+TEST(Summary, TheLargestSeedPrintsAsItWasGiven) {
+    test::TestGame game;
+    Options o;
+    o.seed = 18446744073709551615ULL;  // 2^64 - 1, as --seed takes it
+    Autopilot pilot(game.engine, o);
+    EXPECT_NE(pilot.SummaryJson().find("\"seed\":18446744073709551615,"), std::string::npos)
+        << pilot.SummaryJson();
+}
+
 }  // namespace
 }  // namespace sd::autopilot
