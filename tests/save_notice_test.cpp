@@ -2,11 +2,14 @@
 // line goes once they land again. The driver's dump says whether the last save is on disk.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/headless/driver.h"
 #include "platform/prefs/memory_prefs.h"
+#include "platform/prefs/reporting_prefs.h"
 #include "platform/ui/widgets.h"
 #include "scenes/driver_hooks.h"
 #include "scenes/game_scene.h"
@@ -88,6 +91,16 @@ TEST(SaveNotice, DumpSaysWhetherTheLastSaveIsOnDisk) {
     g.prefs.notice.clear();
     dump = DumpJson(g.engine, MakeDriverHooks());
     EXPECT_NE(dump.find("\"save\":{\"durable\":true,\"notice\":\"\"}"), std::string::npos);
+}
+
+TEST(SaveNotice, TheReportingStoreSaysWhatItsStoreSays) {
+    auto inner = std::make_unique<TroubledPrefs>();
+    TroubledPrefs& troubled = *inner;
+    ReportingPrefs reporting(std::move(inner), stderr);
+    troubled.durable = false;
+    troubled.notice = "Disk full: saving paused";
+    EXPECT_FALSE(reporting.Durable());
+    EXPECT_EQ(reporting.Notice(), "Disk full: saving paused");
 }
 
 }  // namespace

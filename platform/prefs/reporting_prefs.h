@@ -42,6 +42,8 @@ class ReportingPrefs : public Prefs {
         wrote_ = true;
     }
     std::vector<Entry> All() const override { return inner_.All(); }
+    bool Durable() const override { return inner_.Durable(); }
+    std::string Notice() const override { return inner_.Notice(); }
     void Commit() override {
         if (!wrote_) {
             inner_.Commit();
