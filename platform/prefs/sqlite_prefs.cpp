@@ -807,6 +807,8 @@ void SqlitePrefs::TryToWrite() {
         return;
     }
     retryIn_ = kRetryEvery;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path_, ec)) return;
     int err = 0;
     if (!TakeLock(err)) return;
     std::string why;
