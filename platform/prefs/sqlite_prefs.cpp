@@ -154,6 +154,8 @@ std::uint64_t Digest(const std::map<std::string, Prefs::Entry, std::less<>>& row
             h = (h ^ p[i]) * 1099511628211ULL;
     };
     for (const auto& [key, e] : rows) {
+        // Exactly the rows that read back: a NaN is stored but reads as absent.
+        if (e.type == Prefs::Type::Float && std::isnan(e.f)) continue;
         const std::uint64_t keyLen = key.size();
         add(&keyLen, sizeof keyLen);
         add(key.data(), key.size());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -433,6 +434,22 @@ TEST_F(StoreFaultsTest, StoreCutShortPlaysTheLastGoodCopyWhole) {
         }
     }
     EXPECT_GT(restored, 0);
+}
+
+TEST_F(StoreFaultsTest, OddValuesTheGameMayWriteKeepTheStoreWhole) {
+    {
+        auto s = Open();
+        s->SetFloat("nan", std::nanf(""));
+        s->SetFloat("inf", -INFINITY);
+        s->SetString("bytes", std::string("\xFF\0\xC3", 3));
+        s->SetInt("", 1);
+        s->SetInt("money", 9);
+    }
+    auto s = Open();
+    EXPECT_EQ(Told(), "") << "a store the game wrote is never taken for a damaged one";
+    EXPECT_EQ(s->GetInt("money"), 9);
+    EXPECT_FALSE(s->HasKey("nan"));
+    EXPECT_EQ(s->GetString("bytes"), std::string("\xFF\0\xC3", 3));
 }
 
 TEST_F(StoreFaultsTest, FilesSqliteCannotReadAreSetAsideOnce) {
