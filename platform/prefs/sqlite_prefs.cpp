@@ -165,9 +165,11 @@ std::uint64_t Digest(const std::map<std::string, Prefs::Entry, std::less<>>& row
             case Prefs::Type::Int:
                 add(&e.i, sizeof e.i);
                 break;
-            case Prefs::Type::Float:
-                add(&e.f, sizeof e.f);
+            case Prefs::Type::Float: {
+                const float f = e.f + 0.0f;  // -0 may read back as 0
+                add(&f, sizeof f);
                 break;
+            }
             case Prefs::Type::String: {
                 const std::uint64_t n = e.s.size();
                 add(&n, sizeof n);

@@ -441,6 +441,8 @@ TEST_F(StoreFaultsTest, OddValuesTheGameMayWriteKeepTheStoreWhole) {
         auto s = Open();
         s->SetFloat("nan", std::nanf(""));
         s->SetFloat("inf", -INFINITY);
+        s->SetFloat("negative zero", -0.0f);
+        s->SetFloat("tiny", 1e-45f);
         s->SetString("bytes", std::string("\xFF\0\xC3", 3));
         s->SetInt("", 1);
         s->SetInt("money", 9);
