@@ -40,8 +40,14 @@ constexpr const char* kActNames[] = {"Pause", "Resume", "WorldMap", "CloseMap", 
 constexpr int kActCount = int(std::size(kActs));
 
 struct Walk {
-    TestGame g;
-    explicit Walk(bool sawTutorial) {
+    TestGame& g;
+    // One game for every walk (painting the art is the slow part): each walk starts afresh
+    // from the store, the scene, the input and the seed.
+    Walk(TestGame& game, bool sawTutorial) : g(game) {
+        g.engine.drawer = nullptr;  // pausing is all that is watched
+        g.engine.input.ReleaseAll();
+        g.engine.random.Seed(1);
+        g.prefs.DeleteAll();
         g.prefs.SetString("Mode", "story");
         g.prefs.SetInt("LevelToLoad", 1);
         g.prefs.SetInt("FoundMap", 1);
@@ -152,8 +158,8 @@ std::string Describe(const std::vector<Act>& seq) {
     return s;
 }
 
-void Check(const std::vector<Act>& seq, bool sawTutorial) {
-    Walk w(sawTutorial);
+void Check(TestGame& game, const std::vector<Act>& seq, bool sawTutorial) {
+    Walk w(game, sawTutorial);
     for (std::size_t i = 0; i < seq.size(); ++i) {
         w.Do(seq[i]);
         std::string why = w.Unexplained();
@@ -166,31 +172,34 @@ void Check(const std::vector<Act>& seq, bool sawTutorial) {
 }
 
 TEST(PauseWalk, TheFourTapsThatFrozeTheGame) {
-    Check({Act::Pause, Act::Map, Act::Resume, Act::CloseMap}, true);
-    Walk w(true);
+    TestGame game;
+    Check(game, {Act::Pause, Act::Map, Act::Resume, Act::CloseMap}, true);
+    Walk w(game, true);
     for (Act a : {Act::Pause, Act::Map, Act::Resume, Act::CloseMap})
         w.Do(a);
     EXPECT_EQ(w.g.engine.time.timeScale(), 1.0f) << "nothing is open, so the world runs";
 }
 
 TEST(PauseWalk, EverySequenceOfThreeInputs) {
+    TestGame game;
     for (int n = 0; n < kActCount * kActCount * kActCount; ++n) {
         std::vector<Act> seq = {kActs[n % kActCount], kActs[n / kActCount % kActCount],
                                 kActs[n / kActCount / kActCount]};
-        Check(seq, true);
+        Check(game, seq, true);
         if (HasFatalFailure()) return;
     }
 }
 
 // With and without the tutorial, which stops the world on its own.
 TEST(PauseWalk, SeededLongerSequences) {
+    TestGame game;
     Random rng(12);
     for (int n = 0; n < 400; ++n) {
         std::vector<Act> seq;
         const int len = 4 + rng.Range(0, 5);
         for (int i = 0; i < len; ++i)
             seq.push_back(kActs[rng.Range(0, kActCount)]);
-        Check(seq, n % 2 == 0);
+        Check(game, seq, n % 2 == 0);
         if (HasFatalFailure()) return;
     }
 }
