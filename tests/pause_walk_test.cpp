@@ -180,17 +180,19 @@ TEST(PauseWalk, TheFourTapsThatFrozeTheGame) {
     EXPECT_EQ(w.g.engine.time.timeScale(), 1.0f) << "nothing is open, so the world runs";
 }
 
+// With and without the tutorial, which stops the world on its own.
 TEST(PauseWalk, EverySequenceOfThreeInputs) {
     TestGame game;
-    for (int n = 0; n < kActCount * kActCount * kActCount; ++n) {
-        std::vector<Act> seq = {kActs[n % kActCount], kActs[n / kActCount % kActCount],
-                                kActs[n / kActCount / kActCount]};
-        Check(game, seq, true);
-        if (HasFatalFailure()) return;
+    for (bool sawTutorial : {true, false}) {
+        for (int n = 0; n < kActCount * kActCount * kActCount; ++n) {
+            std::vector<Act> seq = {kActs[n % kActCount], kActs[n / kActCount % kActCount],
+                                    kActs[n / kActCount / kActCount]};
+            Check(game, seq, sawTutorial);
+            if (HasFatalFailure()) return;
+        }
     }
 }
 
-// With and without the tutorial, which stops the world on its own.
 TEST(PauseWalk, SeededLongerSequences) {
     TestGame game;
     Random rng(12);
