@@ -25,6 +25,7 @@ enum class Act {
     CloseMap,
     Level1,
     Escape,
+    Start,
     Tap,
     Up,
     Down,
@@ -32,11 +33,12 @@ enum class Act {
     Die,
     Wait
 };
-constexpr Act kActs[] = {Act::Pause,  Act::Resume,    Act::Map, Act::CloseMap,
-                         Act::Level1, Act::Escape,    Act::Tap, Act::Up,
-                         Act::Down,   Act::CloseMenu, Act::Die, Act::Wait};
-constexpr const char* kActNames[] = {"Pause", "Resume", "WorldMap", "CloseMap",  "Level1", "Escape",
-                                     "tap",   "Up",     "Down",     "CloseMenu", "die",    "wait"};
+constexpr Act kActs[] = {Act::Pause,     Act::Resume, Act::Map, Act::CloseMap, Act::Level1,
+                         Act::Escape,    Act::Start,  Act::Tap, Act::Up,       Act::Down,
+                         Act::CloseMenu, Act::Die,    Act::Wait};
+constexpr const char* kActNames[] = {"Pause",     "Resume", "WorldMap", "CloseMap", "Level1",
+                                     "Escape",    "Start",  "tap",      "Up",       "Down",
+                                     "CloseMenu", "die",    "wait"};
 constexpr int kActCount = int(std::size(kActs));
 
 struct Walk {
@@ -91,6 +93,9 @@ struct Walk {
                 break;
             case Act::Escape:
                 Hold(Key::Escape, 1);
+                break;
+            case Act::Start:  // a gamepad's Start
+                Hold(Key::Start, 1);
                 break;
             case Act::Tap:
                 Tap();
