@@ -41,6 +41,7 @@ struct FaultyDisk {
     std::string dir;
     std::uintmax_t quota = UINTMAX_MAX;  // bytes the folder's files may take
     bool readOnly = false;
+    int failReads = 0;  // the next reads of a store file that fail with an I/O error
     sqlite3_vfs* real = nullptr;
     sqlite3_vfs vfs{};
 
@@ -65,6 +66,10 @@ struct FaultyDisk {
     static sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
     static int Close(sqlite3_file* f) { return Inner(f)->pMethods->xClose(Inner(f)); }
     static int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        if (current->failReads > 0) {
+            --current->failReads;
+            return SQLITE_IOERR_READ;
+        }
         return Inner(f)->pMethods->xRead(Inner(f), b, n, o);
     }
     static int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
@@ -298,6 +303,24 @@ TEST_F(StoreFaultsTest, StoreThatCannotBeWrittenIsReadAndWrittenOnceItCanBe) {
     EXPECT_EQ(s->Notice(), "");
     s.reset();
     EXPECT_EQ(Open()->GetInt("money"), 78);
+}
+
+TEST_F(StoreFaultsTest, OneIoErrorAtOpenHidesNothing) {
+    {
+        auto s = Open();
+        s->SetInt("money", 4321);
+    }
+    FaultyDisk disk(dir);
+    disk.failReads = 1;
+    auto s = Open();
+    EXPECT_EQ(s->GetInt("money"), 4321) << Told();
+    EXPECT_NE(s->Notice(), "");
+    s->SetInt("money", 4322);
+    CommitThroughRetry(*s);
+    EXPECT_TRUE(s->Durable()) << Told();
+    EXPECT_EQ(s->Notice(), "");
+    s.reset();
+    EXPECT_EQ(Open()->GetInt("money"), 4322);
 }
 
 TEST_F(StoreFaultsTest, SecondCopyPlaysWithoutSavingAndNeverWritesOverNewerProgress) {
