@@ -417,6 +417,65 @@ TEST_F(StoreFaultsTest, ForeignJournalIsSetAsideWithItsStoreAndThePlayersRowsPla
     }
 }
 
+// A rollback journal of another file, hot (its transaction never finished).
+std::string HotJournalOf(const std::string& p) {
+    sqlite3* db = nullptr;
+    sqlite3_open(p.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=DELETE; PRAGMA cache_size=1; CREATE TABLE t(x BLOB);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                 "INSERT INTO t SELECT randomblob(1000) FROM n;"
+                 "BEGIN; UPDATE t SET x = randomblob(1000);",
+                 nullptr, nullptr, nullptr);
+    std::string journal = ReadFile(p + "-journal");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return journal;
+}
+
+TEST_F(StoreFaultsTest, StrayRollbackJournalIsNeverPlayedIntoTheStore) {
+    {
+        auto s = Open();
+        s->SetInt("money", 777);
+    }
+    const std::string journal = HotJournalOf(dir + "/other.db");
+    ASSERT_GT(journal.size(), 4096u);
+    WriteFile(path + "-journal", journal);
+    auto s = Open();
+    EXPECT_EQ(s->GetInt("money"), 777);
+    EXPECT_TRUE(s->durable());
+    EXPECT_FALSE(fs::exists(path + "-journal"));
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(dir))
+        kept = kept || e.path().filename().string().rfind("seadig.db.stray-", 0) == 0;
+    EXPECT_TRUE(kept) << "set aside, never deleted";
+}
+
+TEST_F(StoreFaultsTest, StoreFromANewerGameIsReadAndNeverWritten) {
+    {
+        auto s = Open();
+        s->SetInt("money", 12);
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE meta SET value = 99 WHERE name = 'format'", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string before = ReadFile(path);
+    auto s = Open();
+    EXPECT_EQ(s->GetInt("money"), 12);
+    EXPECT_EQ(s->Notice(), "Save from a newer game: not saving");
+    s->SetInt("money", 13);
+    CommitThroughRetry(*s);
+    EXPECT_FALSE(s->Durable());
+    s.reset();
+    EXPECT_TRUE(ReadFile(path) == before);
+    EXPECT_EQ(Aside(""), "");
+}
+
 TEST_F(StoreFaultsTest, StoreCutShortPlaysTheLastGoodCopyWhole) {
     auto list = [](const char* ore) {
         std::string s;
