@@ -1,23 +1,21 @@
 // Two testing keys: G hands out everything, F wipes every save. F at one keystroke would cost
 // a player all progress, so both only work when the engine was started with them turned on.
-#include <array>
 #include <string>
 
 #include "mothership/catalogue.h"
 #include "state/settings.h"
+#include "state/store_keys.h"
 #include "state/submarine_vitals.h"
 
 namespace sd {
 
 namespace {
 
-// In the order they are written.
-constexpr std::array<const char*, 7> kFoundFlags{
-    "FoundAll", "FoundMap", "FoundStar", "FoundTriangle", "FoundMoon", "FoundBow", "FoundBox"};
-
-void MarkAllFound(Prefs& prefs, std::string_view prefix) {
-    for (const char* flag : kFoundFlags)
-        prefs.SetInt(std::string(prefix) + flag, 1);
+void MarkAllFound(Prefs& prefs, keys::Mode mode) {
+    if (mode == keys::Mode::None) return;
+    prefs.SetInt(keys::kFoundAll.In(mode), 1);
+    for (const keys::FoundFlag& f : keys::kFoundFlags)
+        prefs.SetInt(f.In(mode), 1);
 }
 
 }  // namespace
@@ -35,8 +33,7 @@ void SubmarineVitals::Cheat() {
         // The maxima of the old levels: the new ones take effect from the next frame.
         hp = maxHp;
         ox = maxOx;
-        if (engine.prefs.GetString("Mode") == "story") MarkAllFound(engine.prefs, "");
-        if (engine.prefs.GetString("Mode") == "time") MarkAllFound(engine.prefs, "TIME");
+        MarkAllFound(engine.prefs, keys::StoredMode(engine.prefs));
     }
     if (engine.input.GetKeyDown(Key::F)) {
         for (const catalogue::UpgradeRow& row : catalogue::kUpgrades)

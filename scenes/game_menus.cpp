@@ -5,8 +5,8 @@
 #include "scenes/game_scene.h"
 #include "scenes/menu_panels.h"
 #include "scenes/ui_kit.h"
-#include "state/found_flags.h"
 #include "state/loader_script.h"
+#include "state/store_keys.h"
 #include "state/submarine_vitals.h"
 #include "state/visible_when_player_pref.h"
 #include "state/world_map_script.h"
@@ -87,7 +87,7 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
     for (int i = 0; i < 6; ++i) {
         int level = i + 1;
         Vec2 at = SpotOnCanvas(level);
-        const char* flag = kFoundFlags[i].story;  // the widget adds "TIME" in time attack
+        const char* flag = keys::kFoundFlags[i].story;  // the widget adds "TIME" in time attack
         UiButton& b = ui::Button(
             s, mapPanel, "Level" + std::to_string(level), at, {150, 80},
             "Level " + std::to_string(level), [&loader, level] { loader.LoadGame(level); }, 32);

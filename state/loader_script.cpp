@@ -2,23 +2,10 @@
 
 #include <string>
 
+#include "state/store_keys.h"
 #include "state/submarine_vitals.h"
 
 namespace sd {
-
-namespace {
-// Every key of the time-attack slot, the clock and the run's found flags.
-constexpr const char* kTimeAttackKeys[] = {
-    "TIMELevelToLoad",    "TIMEmotherFood",      "TIMEdrillUpgrade",  "TIMEhullUpgrade",
-    "TIMEoxygenUpgrade",  "TIMEcargoUpgrade",    "TIMEengineUpgrade", "TIMEcopterUpgrade",
-    "TIMEvehicleUpgrade", "TIMEcapacityUpgrade", "TIMEfoodUpgrade",   "TIMEbomb",
-    "TIMEoTank",          "TIMEmoney",           "TIMEcap",           "TIMEinventory",
-    "TIMEmotherCap",      "TIMEmotherInventory", "TIMEvehicleCap",    "TIMEsellingInventory",
-    "TIMEtimeToSell",     "TIMEtimeToUpgrade",   "TIMEbuylist",       "TIMEshipped",
-    "timeAttackSeconds",  "TIMEFoundMap",        "TIMEFoundMoon",     "TIMEFoundStar",
-    "TIMEFoundTriangle",  "TIMEFoundBow",        "TIMEFoundBox",      "TIMEFoundAll",
-};
-}  // namespace
 
 void LoaderScript::OnCreate() {
     if (GameObject* p = scene().FindWithTag("Player")) vitals = p->Get<SubmarineVitals>();
@@ -27,11 +14,8 @@ void LoaderScript::OnCreate() {
 void LoaderScript::LoadGame(int level) {
     if (vitals) vitals->Save();
     Prefs& p = Eng().prefs;
-    std::string mode = p.GetString("Mode");
-    if (mode == "story")
-        p.SetInt("LevelToLoad", level);
-    else if (mode == "time")
-        p.SetInt("TIMELevelToLoad", level);
+    if (keys::Mode mode = keys::StoredMode(p); mode != keys::Mode::None)
+        p.SetInt(keys::InSlot(mode, keys::kLevelToLoad), level);
     // The world holds still until the new level replaces this one.
     Eng().time.Pause(PauseReason::Loader);
     Eng().LoadSceneAsync("Game");
@@ -39,16 +23,17 @@ void LoaderScript::LoadGame(int level) {
 
 void LoaderScript::LoadScene(std::string_view sceneName) {
     Eng().time.EndSceneReasons();  // the scene is being left: none of its pauses hold
-    if (sceneName == "StoryEnd" && Eng().prefs.GetString("Mode") == "time") EndTimeAttack();
+    if (sceneName == "StoryEnd" && keys::StoredMode(Eng().prefs) == keys::Mode::Time)
+        EndTimeAttack();
     Eng().LoadSceneAsync(sceneName);
 }
 
 void LoaderScript::EndTimeAttack() {
     Prefs& p = Eng().prefs;
     float t = vitals ? vitals->timeAttackSeconds : 0.0f;
-    float best = p.GetFloat("TimeRecord");
-    if (best == 0 || t < best) p.SetFloat("TimeRecord", t);
-    for (const char* key : kTimeAttackKeys)
+    float best = p.GetFloat(keys::kTimeRecord);
+    if (best == 0 || t < best) p.SetFloat(keys::kTimeRecord, t);
+    for (const std::string& key : keys::TimeRunKeys())
         p.DeleteKey(key);
 }
 

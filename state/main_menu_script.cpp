@@ -1,21 +1,22 @@
 #include "state/main_menu_script.h"
 
 #include "state/settings_panel.h"
+#include "state/store_keys.h"
 #include "state/time_text.h"
 
 namespace sd {
 
 void MainMenuScript::StartStory() {
     Prefs& p = Eng().prefs;
-    int level = p.GetInt("LevelToLoad");
-    p.SetString("Mode", "story");
+    int level = p.GetInt(keys::InSlot(keys::Mode::Story, keys::kLevelToLoad));
+    keys::SetMode(p, keys::Mode::Story);
     Eng().LoadSceneAsync(level != 0 ? "Game" : "StoryStart");
 }
 
 void MainMenuScript::StartTimeAttack() {
     Prefs& p = Eng().prefs;
-    int level = p.GetInt("TIMELevelToLoad");
-    p.SetString("Mode", "time");
+    int level = p.GetInt(keys::InSlot(keys::Mode::Time, keys::kLevelToLoad));
+    keys::SetMode(p, keys::Mode::Time);
     Eng().LoadSceneAsync(level != 0 ? "Game" : "StoryStart");
 }
 
@@ -54,7 +55,7 @@ void MainMenuScript::OnFrame() {
     Input& in = Eng().input;
     if (in.GetKeyDown(Key::Escape) || in.GetKeyDown(Key::Back)) Back();
     Prefs& p = Eng().prefs;
-    if (p.GetInt("BeatGame") != 1) {
+    if (p.GetInt(keys::kBeatGame) != 1) {
         if (timeAttackButton) timeAttackButton->SetActive(false);
         if (timeAttackText) timeAttackText->gameObject().SetActive(false);
         return;
@@ -62,7 +63,7 @@ void MainMenuScript::OnFrame() {
     // Once the story is beaten, the layout shows both again.
     if (timeAttackButton) timeAttackButton->SetActive(true);
     if (timeAttackText) timeAttackText->gameObject().SetActive(true);
-    float best = p.GetFloat("TimeRecord");
+    float best = p.GetFloat(keys::kTimeRecord);
     text_ = "Best Time: ";
     if (best == 0)
         text_ += "NONE";

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "state/found_flags.h"
+#include "state/store_keys.h"
 #include "state/time_text.h"
 #include "vitals/alert_script.h"
 #include "vitals/vitals_rules.h"
@@ -63,24 +63,24 @@ void SubmarineVitals::OnFrame() {
 
     Prefs& prefs = Eng().prefs;
     if (worldMapButton) {
-        const char* map = kFoundFlags[0].In(prefs.GetString("Mode"));
-        if (map) worldMapButton->interactable = FlagSet(prefs, map);
+        const char* map = keys::kFoundFlags[0].In(keys::StoredMode(prefs));
+        if (map) worldMapButton->interactable = keys::FlagSet(prefs, map);
     }
 
     Cheat();
 
     {
-        const std::string mode = prefs.GetString("Mode");
-        const char* allKey = kFoundAll.In(mode);
+        const keys::Mode mode = keys::StoredMode(prefs);
+        const char* allKey = keys::kFoundAll.In(mode);
         if (allKey && prefs.GetInt(allKey) == 0) {
             bool all = true;
-            for (const FoundFlag& f : kFoundFlags)
-                all = all && FlagSet(prefs, f.In(mode));
+            for (const keys::FoundFlag& f : keys::kFoundFlags)
+                all = all && keys::FlagSet(prefs, f.In(mode));
             if (all) prefs.SetInt(allKey, 1);
         }
     }
 
-    if (prefs.GetString("Mode") == "time") {
+    if (keys::StoredMode(prefs) == keys::Mode::Time) {
         timeAttackSeconds += Eng().time.unscaledDeltaTime;
         if (timeAttackText) {
             frameText_.assign("Time: ");

@@ -1,9 +1,11 @@
 #include "state/visible_when_player_pref.h"
 
+#include "state/store_keys.h"
+
 namespace sd {
 
 void VisibleWhenPlayerPref::OnCreate() {
-    if (Eng().prefs.GetString("Mode") == "time") playerPref = "TIME" + playerPref;
+    playerPref = keys::InSlot(keys::StoredMode(Eng().prefs), playerPref);
     img = gameObject().Get<UiImage>();
     text = gameObject().Get<UiText>();
     Apply();

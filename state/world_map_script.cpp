@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "state/found_flags.h"
 #include "state/loader_script.h"
 #include "state/settings_panel.h"
+#include "state/store_keys.h"
 #include "state/submarine_vitals.h"
 
 namespace sd {
@@ -13,14 +13,14 @@ bool WorldMapScript::Offered(int level) const {
     if (level == 1) return true;
     if (level < 1 || level > 6) return false;
     Prefs& p = Eng().prefs;
-    return FlagSet(p, kFoundFlags[level - 2].In(p.GetString("Mode")));
+    return keys::FlagSet(p, keys::kFoundFlags[level - 2].In(keys::StoredMode(p)));
 }
 
 bool WorldMapScript::EndingOffered() const {
     Prefs& p = Eng().prefs;
-    const std::string mode = p.GetString("Mode");
-    for (const FoundFlag& f : kFoundFlags)
-        if (!FlagSet(p, f.In(mode))) return false;
+    const keys::Mode mode = keys::StoredMode(p);
+    for (const keys::FoundFlag& f : keys::kFoundFlags)
+        if (!keys::FlagSet(p, f.In(mode))) return false;
     return true;
 }
 

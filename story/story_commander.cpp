@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "state/found_flags.h"
+#include "state/store_keys.h"
 #include "state/submarine_vitals.h"
 #include "story/script_row.h"
 
@@ -146,25 +146,26 @@ int AddCoins(int balance) {
 
 struct TreasureFind {
     const char* picture;
-    FoundFlag flag;
+    keys::FoundFlag flag;
     const ScriptRow* lines;
     std::size_t lineCount;
 };
 
 namespace {
 template <std::size_t N>
-constexpr TreasureFind Find(const char* picture, FoundFlag flag, const ScriptRow (&lines)[N]) {
+constexpr TreasureFind Find(const char* picture, keys::FoundFlag flag,
+                            const ScriptRow (&lines)[N]) {
     return {picture, flag, lines, N};
 }
 
 // Level 1 to 6, in order.
 constexpr TreasureFind kFinds[] = {
-    Find("Map", kFoundFlags[0], kMapLines),
-    Find("MoonRune", kFoundFlags[1], kMoonLines),
-    Find("StarRune", kFoundFlags[2], kStarLines),
-    Find("TriangleRune", kFoundFlags[3], kTriangleLines),
-    Find("BowRune", kFoundFlags[4], kBowLines),
-    Find("Box", kFoundFlags[5], kBoxLines),
+    Find("Map", keys::kFoundFlags[0], kMapLines),
+    Find("MoonRune", keys::kFoundFlags[1], kMoonLines),
+    Find("StarRune", keys::kFoundFlags[2], kStarLines),
+    Find("TriangleRune", keys::kFoundFlags[3], kTriangleLines),
+    Find("BowRune", keys::kFoundFlags[4], kBowLines),
+    Find("Box", keys::kFoundFlags[5], kBoxLines),
 };
 }  // namespace
 
@@ -175,13 +176,13 @@ void StoryCommander::AddCommands() {
     if (name == "StoryStart") StartRoutine(AddStartScene());
     if (name == "StoryEnd") {
         // Stored before the ending plays, so leaving it early still counts.
-        prefs.SetInt("BeatGame", 1);
+        prefs.SetInt(keys::kBeatGame, 1);
         StartRoutine(AddEndScene());
     }
-    if (name == "Game" && prefs.GetInt("SawTutorial") == 0) {
+    if (name == "Game" && prefs.GetInt(keys::kSawTutorial) == 0) {
         StartRoutine(AddTutorial());
-        prefs.SetInt("SawTutorial", 1);
-        prefs.SetInt("LevelToLoad", 1);
+        prefs.SetInt(keys::kSawTutorial, 1);
+        prefs.SetInt(keys::kLevelToLoad, 1);
     }
 }
 
@@ -205,9 +206,9 @@ Routine StoryCommander::AddEndScene() {
 
 void StoryCommander::FindTreasure() {
     Prefs& prefs = Eng().prefs;
-    const std::string mode = prefs.GetString("Mode");
-    int level = mode == "story" ? prefs.GetInt("LevelToLoad") : 0;
-    if (mode == "time") level = prefs.GetInt("TIMELevelToLoad");
+    const keys::Mode mode = keys::StoredMode(prefs);
+    const int level =
+        mode == keys::Mode::None ? 0 : prefs.GetInt(keys::InSlot(mode, keys::kLevelToLoad));
     switch (level) {
         case 0:
         case 1:
@@ -261,8 +262,7 @@ void StoryCommander::PlayFind(const TreasureFind& find) {
 
     // The flag is stored now, before the find plays, in the slot of the current mode.
     Prefs& prefs = Eng().prefs;
-    const std::string mode = prefs.GetString("Mode");
-    const char* key = find.flag.In(mode);
+    const char* key = find.flag.In(keys::StoredMode(prefs));
     if (!key) return;  // an unknown mode has no slot to store in
     const bool firstTime = prefs.GetInt(key) != 1;
     prefs.SetInt(key, 1);
@@ -272,7 +272,7 @@ void StoryCommander::PlayFind(const TreasureFind& find) {
     GameObject* player = gameObject().scene().FindWithTag("Player");
     if (auto* vitals = player ? player->Get<SubmarineVitals>() : nullptr)
         vitals->moonCoin = AddCoins(vitals->moonCoin);
-    prefs.SetInt("moonCoin", AddCoins(prefs.GetInt("moonCoin")));
+    prefs.SetInt(keys::kMoonCoin, AddCoins(prefs.GetInt(keys::kMoonCoin)));
 }
 
 }  // namespace sd

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/random.h"
+#include "state/store_keys.h"
 #include "state/submarine_vitals.h"
 #include "submarine/submarine_movement.h"
 #include "tests/support/game_fixture.h"
@@ -25,8 +26,6 @@ namespace sd {
 namespace {
 
 constexpr const char* kScenes[] = {"MainMenu", "StoryStart", "Game", "StoryEnd"};
-constexpr const char* kFoundFlags[] = {"FoundMap",      "FoundMoon", "FoundStar",
-                                       "FoundTriangle", "FoundBow",  "FoundBox"};
 
 long long EnvNumber(const char* name, long long fallback) {
     const char* s = std::getenv(name);
@@ -190,9 +189,9 @@ class Soak {
             int found = jumps_.Range(0, 7);
             for (int i = 0; i < 6; ++i) {
                 if (i < found)
-                    p.SetInt(prefix + kFoundFlags[i], 1);
+                    p.SetInt(prefix + keys::kFoundFlags[i].story, 1);
                 else
-                    p.DeleteKey(prefix + kFoundFlags[i]);
+                    p.DeleteKey(prefix + keys::kFoundFlags[i].story);
             }
         }
         p.SetInt("SawTutorial", jumps_.Range(0, 8) == 0 ? 0 : 1);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "state/settings.h"
+#include "state/store_keys.h"
 #include "state/submarine_vitals.h"
 #include "vitals/alert_script.h"
 #include "vitals/vitals_rules.h"
@@ -127,10 +128,10 @@ Routine SubmarineVitals::DeathRoutine() {
             // with a full store: a save taken with little food left would otherwise starve
             // again within seconds of every restart.
             if (motherFood <= 0) {
-                std::string mode = eng.prefs.GetString("Mode");
+                const keys::Mode mode = keys::StoredMode(eng.prefs);
                 float full = FloatProduct(kFoodPerLevel, foodUpgrade);
-                if (mode == "story") eng.prefs.SetFloat("motherFood", full);
-                if (mode == "time") eng.prefs.SetFloat("TIMEmotherFood", full);
+                if (mode != keys::Mode::None)
+                    eng.prefs.SetFloat(keys::InSlot(mode, keys::kMotherFood), full);
             }
             eng.time.Resume(PauseReason::GameOver);
             eng.LoadScene(scene().name());

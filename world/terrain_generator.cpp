@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "state/found_flags.h"
+#include "state/store_keys.h"
 
 namespace sd {
 
@@ -86,11 +86,8 @@ Pick Decide(const ChunkRule& rule, float u) {
 
 void TerrainGenerator::OnCreate() {
     Prefs& prefs = Eng().prefs;
-    const std::string mode = prefs.GetString("Mode");
-    if (mode == "story")
-        level = prefs.GetInt("LevelToLoad");
-    else if (mode == "time")
-        level = prefs.GetInt("TIMELevelToLoad");
+    if (keys::Mode mode = keys::StoredMode(prefs); mode != keys::Mode::None)
+        level = prefs.GetInt(keys::InSlot(mode, keys::kLevelToLoad));
     if (level == 0) level = 1;
 
     // A bad save may hold any level; the game only stores 1 to 6. Build the nearest level of
@@ -188,8 +185,8 @@ void TerrainGenerator::Place(const Template* t, int x, int r) {
 bool TerrainGenerator::CanGenerateTreasure() const {
     if (scene().name() == "MainMenu") return false;
     if (levelOutOfTable_) return false;
-    const char* found = kFoundFlags[level - 1].In(Eng().prefs.GetString("Mode"));
-    return !FlagSet(Eng().prefs, found);
+    const char* found = keys::kFoundFlags[level - 1].In(keys::StoredMode(Eng().prefs));
+    return !keys::FlagSet(Eng().prefs, found);
 }
 
 void TerrainGenerator::PlaceTreasure() {
