@@ -195,7 +195,7 @@ UiText& Readout(Scene& s, GameObject& parent, std::string_view name, std::string
 }  // namespace
 
 void BuildAlertBox(Scene& s, GameSceneParts& parts) {
-    GameObject& root = ui::Root(s, "AlertLayer", 50);
+    GameObject& root = ui::Root(s, "AlertLayer", ui::layer::kQuestion);
 
     GameObject& holder = s.Create("Alert", &root);
     holder.SetTag("Alert");
@@ -253,7 +253,7 @@ void BuildAlertBox(Scene& s, GameSceneParts& parts) {
 }
 
 void BuildGameHud(Scene& s, GameSceneParts& parts) {
-    GameObject& root = ui::Root(s, "HudLayer", 0);
+    GameObject& root = ui::Root(s, "HudLayer", ui::layer::kBase);
     if (!parts.canvas) parts.canvas = &root;
 
     GameObject& top = ui::Panel(s, root, "HudPanel", {kCanvasW / 2, kHudHeight / 2},
@@ -337,7 +337,7 @@ void BuildGameHud(Scene& s, GameSceneParts& parts) {
 
     // The counters named, for a first dive: a card in the play view that takes no taps.
     constexpr float kLegendY = 640;
-    GameObject& legendRoot = ui::Root(s, "HudLegendLayer", 1);
+    GameObject& legendRoot = ui::Root(s, "HudLegendLayer", ui::layer::kHudLegend);
     GameObject& legend = ui::Panel(s, legendRoot, "HudLegend", {kCanvasW / 2, kLegendY}, {600, 248},
                                    "ui/panel_dark", false);
     legend.Get<UiImage>()->color = Color(1, 1, 1, 0.92f);

@@ -47,9 +47,9 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
     parts.loader = &loader;
 
     // The two corner buttons sit on the HUD's layer, top right, out of the play view.
-    GameObject& corner = ui::Root(s, "MenuButtons", 5);
-    GameObject& mapRoot = ui::Root(s, "WorldMapLayer", 40);
-    GameObject& pauseRoot = ui::Root(s, "PauseLayer", 45);
+    GameObject& corner = ui::Root(s, "MenuButtons", ui::layer::kCornerButtons);
+    GameObject& mapRoot = ui::Root(s, "WorldMapLayer", ui::layer::kWorldMap);
+    GameObject& pauseRoot = ui::Root(s, "PauseLayer", ui::layer::kPause);
     auto& map = mapRoot.Add<WorldMapScript>();
     auto& pause = pauseRoot.Add<PauseMenu>();
     map.loader = &loader;
@@ -150,8 +150,8 @@ void BuildGameMenus(Scene& s, GameSceneParts& parts) {
     pauseScrim.gameObject().SetActive(false);
 
     // Over the pause panel, under the alert.
-    pause.settings = &BuildSettingsPanel(s, 47);
-    pause.help = &BuildHelpPanel(s, 46);
+    pause.settings = &BuildSettingsPanel(s, ui::layer::kPauseSettings);
+    pause.help = &BuildHelpPanel(s, ui::layer::kPauseHelp);
     pause.vitals = parts.vitals;
     ui::AddFocusRing(s);
     auto& music = pauseRoot.Add<SceneMusic>();

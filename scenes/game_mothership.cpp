@@ -334,7 +334,7 @@ void BuildShopTab(Scene& s, GameObject& tab, GameObject& blockers, SubmarineVita
 
 void BuildMothershipMenu(Scene& s, GameSceneParts& parts) {
     SubmarineVitals* v = parts.vitals;
-    GameObject& root = ui::Root(s, "MothershipMenu", 20);
+    GameObject& root = ui::Root(s, "MothershipMenu", ui::layer::kMothership);
     root.Get<UiRect>()->blocksPointer = true;  // the world and its controls wait while docked
     Vec2 center{kCanvasW / 2, (kTop + kBottom) / 2};
     // A solid backing, so the world and its controls do not show through the panel.

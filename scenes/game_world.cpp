@@ -475,7 +475,7 @@ void BuildGameControls(Scene& s, GameSceneParts& parts) {
     auto& rootRect = root.Add<UiRect>();
     rootRect.size = {kCanvasW, kCanvasH};
     rootRect.pivot = {0, 0};
-    rootRect.order = 10;
+    rootRect.order = ui::layer::kControls;
     auto& joystick = root.Add<JoystickScript>();
 
     auto button = [&](const char* name, Vec2 center, float size, const char* icon) -> UiButton& {

@@ -13,7 +13,7 @@ void BuildMainMenuScene(Scene& s) {
     camObj.localPosition = {0, -6.0f, -10};
     BuildMenuBackdrop(s);
 
-    GameObject& root = ui::Root(s, "MainMenuLayer", 0);
+    GameObject& root = ui::Root(s, "MainMenuLayer", ui::layer::kBase);
     auto& menu = root.Add<MainMenuScript>();
     ui::Image(s, root, "Title", {360, 230}, {640, 192}, "ui/title");
     ui::Button(
@@ -36,8 +36,8 @@ void BuildMainMenuScene(Scene& s) {
     ui::Button(
         s, root, "DeleteProgress", {360, 1170}, {360, 80}, "Reset Progress",
         [&menu] { menu.AskDeleteProgress(); }, 32);
-    menu.settings = &BuildSettingsPanel(s, 40);
-    menu.help = &BuildHelpPanel(s, 41);
+    menu.settings = &BuildSettingsPanel(s, ui::layer::kMenuSettings);
+    menu.help = &BuildHelpPanel(s, ui::layer::kMenuHelp);
     ui::AddFocusRing(s);
     auto& music = root.Add<SceneMusic>();
     music.clip = s.engine().clips.Find("music/menu");
@@ -46,7 +46,7 @@ void BuildMainMenuScene(Scene& s) {
 
     // One accidental tap must not wipe every save: ask first, over a dimmed menu that takes no
     // taps while the question stands.
-    GameObject& confirmRoot = ui::Root(s, "ConfirmLayer", 50);
+    GameObject& confirmRoot = ui::Root(s, "ConfirmLayer", ui::layer::kQuestion);
     UiImage& scrim = ui::Image(s, confirmRoot, "ConfirmScrim", {kCanvasW / 2, kCanvasH / 2},
                                {kCanvasW, kCanvasH}, "ui/white", Color(0, 0, 0, 0.6f));
     scrim.gameObject().Get<UiRect>()->blocksPointer = true;

@@ -60,7 +60,7 @@ GameObject& MakePicture(Scene& s, const PictureTemplate& p) {
 
 CutsceneUi BuildCutsceneUi(Scene& s, const CutsceneLayout& layout) {
     CutsceneUi ui;
-    GameObject& root = ui::Root(s, "Cutscene", 30);  // lets taps through to what lies beneath
+    GameObject& root = ui::Root(s, "Cutscene", ui::layer::kCutscene);
     ui.root = &root;
 
     if (layout.firstBackground) {

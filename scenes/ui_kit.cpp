@@ -70,7 +70,7 @@ UiButton& Button(Scene& s, GameObject& parent, std::string_view buttonName, Vec2
 }
 
 void AddFocusRing(Scene& s) {
-    GameObject& root = Root(s, "FocusLayer", 60);
+    GameObject& root = Root(s, "FocusLayer", layer::kFocus);
     UiImage& ring = Image(s, root, "FocusRing", {0, 0}, {10, 10}, "ui/focus");
     ring.sliced = true;
     ring.sliceBorder = 4;
@@ -92,7 +92,7 @@ UiImage& Image(Scene& s, GameObject& parent, std::string_view name, Vec2 center,
 
 void AddSaveNotice(Scene& s, float top, GameObject* below) {
     constexpr float kHeight = 46;
-    GameObject& root = Root(s, "SaveNoticeLayer", 55);
+    GameObject& root = Root(s, "SaveNoticeLayer", layer::kSaveNotice);
     GameObject& strip = Panel(s, root, "SaveNotice", {kCanvasW / 2, top + kHeight / 2},
                               {kCanvasW - 16, kHeight}, "ui/panel_dark", false);
     UiText& line = Text(s, strip, "SaveNoticeText", {kCanvasW / 2, top + kHeight / 2},

@@ -11,6 +11,26 @@ namespace sd::ui {
 
 // A full-canvas root for one layer of UI (order: HUD 0, controls 10, mothership 20,
 // cutscene 30, map and pause 40, alert 50).
+// The screen's layers, bottom first (a root's UiRect order): what opens later in play draws
+// over what it must cover and takes the taps first.
+namespace layer {
+inline constexpr int kBase = 0;           // the HUD; the main menu
+inline constexpr int kHudLegend = 1;      // the first dive's names of the counters
+inline constexpr int kCornerButtons = 5;  // map and pause
+inline constexpr int kControls = 10;      // the arrows and the bomb
+inline constexpr int kMothership = 20;
+inline constexpr int kCutscene = 30;      // lets taps through to what lies beneath
+inline constexpr int kMenuSettings = 40;  // over the main menu
+inline constexpr int kMenuHelp = 41;
+inline constexpr int kWorldMap = 40;
+inline constexpr int kPause = 45;
+inline constexpr int kPauseHelp = 46;
+inline constexpr int kPauseSettings = 47;
+inline constexpr int kQuestion = 50;  // the alert box; the reset question
+inline constexpr int kSaveNotice = 55;
+inline constexpr int kFocus = 60;  // the gamepad's selection frame, over everything
+}  // namespace layer
+
 GameObject& Root(Scene& s, std::string_view name, int order);
 // A panel: sliced art, centred on `center`.
 GameObject& Panel(Scene& s, GameObject& parent, std::string_view name, Vec2 center, Vec2 size,
