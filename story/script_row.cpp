@@ -6,36 +6,35 @@ void AppendScript(BasicCommanderController& c, const ScriptRow* rows, std::size_
     for (std::size_t i = 0; i < count; ++i) {
         const ScriptRow& r = rows[i];
         switch (r.kind) {
-            case ScriptRow::Text:
-                c.Append<TextComand>(c.dialog, r.line, r.name);
+            case CommandType::text:
+                c.Append<TextComand>(c.dialog, r.line, r.name).titleCard = r.titleCard;
                 break;
-            case ScriptRow::Title:
-                c.Append<TextComand>(c.dialog, r.line, "").titleCard = true;
-                break;
-            case ScriptRow::Close:
+            case CommandType::closeDialog:
                 c.Append<CloseDialogComand>(c.dialog);
                 break;
-            case ScriptRow::Background:
+            case CommandType::changeBG:
                 c.Append<ChangeBGCommand>(c.background, r.name, r.value);
                 break;
-            case ScriptRow::Make:
+            case CommandType::makeCharacter:
                 c.Append<MakeCharacterCommand>(c.character, r.name, r.value, r.flip, "neutral");
                 break;
-            case ScriptRow::Move:
+            case CommandType::moveCharacter:
                 c.Append<MoveCharacterCommand>(c.character, r.name, r.value);
                 break;
-            case ScriptRow::Remove:
+            case CommandType::removeCharacter:
                 c.Append<RemoveCharacterCommand>(c.character, r.name);
                 break;
-            case ScriptRow::Load:
+            case CommandType::changeScene:
                 c.Append<LoadSceneCommand>(c.game, r.name);
                 break;
-            case ScriptRow::Pause:
+            case CommandType::pauseGame:
                 c.Append<PauseGameCommand>(c.game);
                 break;
-            case ScriptRow::Start:
+            case CommandType::startGame:
                 c.Append<StartGameCommand>(c.game);
                 break;
+            case CommandType::emoteCharacter:
+                break;  // the story shows every picture "neutral"
         }
     }
 }

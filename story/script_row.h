@@ -7,51 +7,52 @@
 
 namespace sd {
 
+// A row names its command by the queue's own command type.
 struct ScriptRow {
-    enum Kind { Text, Title, Close, Background, Make, Move, Remove, Load, Pause, Start };
-    Kind kind;
-    const char* name;   // Text: the speaker ("" narrates); Make/Move/Remove/Background/Load: what
-    const char* line;   // Text only
-    float value;        // Make/Move: posX; Background: fade time in seconds
-    bool flip = false;  // Make only
+    CommandType kind;
+    const char* name;        // text: the speaker ("" narrates); the picture, background or scene
+    const char* line;        // text only
+    float value;             // makeCharacter/moveCharacter: posX; changeBG: fade time in seconds
+    bool flip = false;       // makeCharacter only
+    bool titleCard = false;  // text only: a title card in the middle of the screen
 };
 
 // Short row builders, so a script reads like the scene it plays.
 namespace script {
 
 constexpr ScriptRow Say(const char* who, const char* line) {
-    return {ScriptRow::Text, who, line, 0};
+    return {CommandType::text, who, line, 0};
 }
 constexpr ScriptRow Narrate(const char* line) {
-    return {ScriptRow::Text, "", line, 0};
+    return {CommandType::text, "", line, 0};
 }
 // A narrated line set as a title card.
 constexpr ScriptRow Title(const char* line) {
-    return {ScriptRow::Title, "", line, 0};
+    return {CommandType::text, "", line, 0, false, true};
 }
 constexpr ScriptRow Make(const char* picture, float x, bool flip = false) {
-    return {ScriptRow::Make, picture, "", x, flip};
+    return {CommandType::makeCharacter, picture, "", x, flip};
 }
 constexpr ScriptRow Move(const char* picture, float x) {
-    return {ScriptRow::Move, picture, "", x};
+    return {CommandType::moveCharacter, picture, "", x};
 }
 constexpr ScriptRow Remove(const char* picture) {
-    return {ScriptRow::Remove, picture, "", 0};
+    return {CommandType::removeCharacter, picture, "", 0};
 }
 constexpr ScriptRow Background(const char* picture, float fadeTime) {
-    return {ScriptRow::Background, picture, "", fadeTime};
+    return {CommandType::changeBG, picture, "", fadeTime};
 }
 constexpr ScriptRow LoadScene(const char* scene) {
-    return {ScriptRow::Load, scene, "", 0};
+    return {CommandType::changeScene, scene, "", 0};
 }
 constexpr ScriptRow CloseDialog() {
-    return {ScriptRow::Close, "", "", 0};
+    return {CommandType::closeDialog, "", "", 0};
 }
 constexpr ScriptRow PauseGame() {
-    return {ScriptRow::Pause, "", "", 0};
+    return {CommandType::pauseGame, "", "", 0};
 }
 constexpr ScriptRow StartGame() {
-    return {ScriptRow::Start, "", "", 0};
+    return {CommandType::startGame, "", "", 0};
 }
 
 }  // namespace script
