@@ -2,14 +2,14 @@
 #include <string>
 
 #include "art/art.h"
+#include "menus/visible_when_player_pref.h"
+#include "menus/world_map_script.h"
 #include "scenes/game_scene.h"
 #include "scenes/menu_panels.h"
 #include "scenes/ui_kit.h"
 #include "state/loader_script.h"
 #include "state/store_keys.h"
 #include "state/submarine_vitals.h"
-#include "state/visible_when_player_pref.h"
-#include "state/world_map_script.h"
 #include "submarine/controls_layout.h"
 #include "vitals/alert_script.h"
 

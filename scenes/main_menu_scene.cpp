@@ -1,8 +1,8 @@
 // "MainMenu": the title over a short generated sea floor, the two start buttons and the reset.
+#include "menus/main_menu_script.h"
 #include "scenes/game_scene.h"
 #include "scenes/menu_panels.h"
 #include "scenes/ui_kit.h"
-#include "state/main_menu_script.h"
 
 namespace sd {
 

@@ -1,8 +1,8 @@
 // Builders of the panels the main menu and the pause panel share.
 #pragma once
 
+#include "menus/settings_panel.h"
 #include "platform/core/scene.h"
-#include "state/settings_panel.h"
 
 namespace sd {
 

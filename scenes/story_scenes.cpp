@@ -7,10 +7,10 @@
 #include "cutscene/dialog_controller.h"
 #include "cutscene/game_controller.h"
 #include "cutscene/tap_prompt.h"
+#include "menus/settings_panel.h"
 #include "scenes/cutscene_ui.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_kit.h"
-#include "state/settings_panel.h"
 #include "story/sample_scene_commander.h"
 #include "story/story_commander.h"
 

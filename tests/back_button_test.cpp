@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "menus/settings_panel.h"
+#include "menus/world_map_script.h"
 #include "platform/ui/widgets.h"
-#include "state/settings_panel.h"
 #include "state/submarine_vitals.h"
-#include "state/world_map_script.h"
 #include "tests/support/game_fixture.h"
 #include "vitals/alert_script.h"
 

@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 
+#include "menus/settings_panel.h"
+#include "menus/world_map_script.h"
 #include "platform/ui/widgets.h"
-#include "state/settings_panel.h"
 #include "state/submarine_vitals.h"
-#include "state/world_map_script.h"
 #include "submarine/submarine_movement.h"
 #include "tests/support/game_fixture.h"
 

@@ -1,10 +1,10 @@
 // Level and scene changes from the game, and the end of a time-attack run.
 #include <gtest/gtest.h>
 
+#include "menus/visible_when_player_pref.h"
+#include "menus/world_map_script.h"
 #include "state/loader_script.h"
 #include "state/submarine_vitals.h"
-#include "state/visible_when_player_pref.h"
-#include "state/world_map_script.h"
 #include "tests/support/game_fixture.h"
 
 namespace sd {

@@ -2,8 +2,8 @@
 // slot, the best-time line, and the reset that asks first.
 #include <gtest/gtest.h>
 
+#include "menus/main_menu_script.h"
 #include "platform/ui/widgets.h"
-#include "state/main_menu_script.h"
 #include "tests/support/game_fixture.h"
 
 namespace sd {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cutscene/dialog_controller.h"
+#include "menus/world_map_script.h"
 #include "platform/core/random.h"
 #include "platform/ui/widgets.h"
 #include "state/submarine_vitals.h"
-#include "state/world_map_script.h"
 #include "story/story_commander.h"
 #include "support/game_fixture.h"
 

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "menus/settings_panel.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/ui/widgets.h"
 #include "scenes/game_scene.h"
 #include "state/settings.h"
-#include "state/settings_panel.h"
 #include "submarine/controls_layout.h"
 #include "tests/support/game_fixture.h"
 

@@ -1,6 +1,6 @@
-#include "state/main_menu_script.h"
+#include "menus/main_menu_script.h"
 
-#include "state/settings_panel.h"
+#include "menus/settings_panel.h"
 #include "state/store_keys.h"
 #include "state/time_text.h"
 

@@ -1,4 +1,4 @@
-#include "state/visible_when_player_pref.h"
+#include "menus/visible_when_player_pref.h"
 
 #include "state/store_keys.h"
 

@@ -1,9 +1,9 @@
-#include "state/world_map_script.h"
+#include "menus/world_map_script.h"
 
 #include <string>
 
+#include "menus/settings_panel.h"
 #include "state/loader_script.h"
-#include "state/settings_panel.h"
 #include "state/store_keys.h"
 #include "state/submarine_vitals.h"
 

@@ -1,4 +1,4 @@
-#include "state/settings_panel.h"
+#include "menus/settings_panel.h"
 
 #include <algorithm>
 
