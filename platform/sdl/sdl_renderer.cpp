@@ -8,11 +8,10 @@ namespace sd {
 
 namespace {
 
-constexpr int kArtPx = 16;      // art pixels per world unit
-constexpr int kChunkW = 1024;   // terrain strip width, art pixels
-constexpr int kChunkH = 16;     // terrain strip height: one row of cells
-constexpr int kEvictAge = 120;  // frames a cached texture may go unused
-constexpr std::size_t kMaxCached = 768;
+constexpr int kArtPx = 16;     // art pixels per world unit
+constexpr int kChunkW = 1024;  // terrain strip width, art pixels
+constexpr int kChunkH = 16;    // terrain strip height: one row of cells
+constexpr std::size_t kMiB = 1024 * 1024;
 
 std::uint8_t To8(float v) {
     return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -21,10 +20,6 @@ std::uint8_t To8(float v) {
 std::uint32_t Pack(Color c) {
     return std::uint32_t(To8(c.r)) << 24 | std::uint32_t(To8(c.g)) << 16 |
            std::uint32_t(To8(c.b)) << 8 | To8(c.a);
-}
-
-bool IsWhite(Color c) {
-    return Pack(c) == 0xffffffffu;
 }
 
 int Round(float v) {
@@ -82,18 +77,18 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFon
         falloff_[i] = std::uint8_t(std::lround(f * f * 255));
     }
     lightmap_.assign(std::size_t(kLightW) * kLightH, 0);
+    SetBudgets();
 }
 
 SdlRenderer::~SdlRenderer() {
     for (SDL_Texture* t : imageTex_)
         if (t) SDL_DestroyTexture(t);
-    for (auto& [k, c] : scaled_)
-        SDL_DestroyTexture(c.tex);
-    for (auto& [k, c] : texts_)
-        if (c.tex) SDL_DestroyTexture(c.tex);
+    scaled_.Clear();
+    texts_.Clear();
     for (Chunk& c : chunks_)
         if (c.tex) SDL_DestroyTexture(c.tex);
     if (lightTex_) SDL_DestroyTexture(lightTex_);
+    if (oneOff_.tex) SDL_DestroyTexture(oneOff_.tex);
 }
 
 // ---- textures of the image bank ----
@@ -129,45 +124,77 @@ bool SdlRenderer::SourceRect(ImageId id, const Sprite& s, SDL_Rect& out) const {
 }
 
 // Software blending of a scaled, tinted or flipped copy is slow in SDL; a copy of the exact
-// size with the tint baked in blends quickly, so the software path keeps such copies.
+// size with the tint baked in blends quickly, so the software path keeps such copies. A tint
+// that changes every frame (a fade) is applied to an untinted copy as it is drawn instead, so
+// a fade does not make a copy a frame.
+SDL_Texture* SdlRenderer::ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_Rect& dst,
+                                     std::uint32_t tint, bool flip) {
+    ScaledKey key{id, src.x, src.y, src.w, src.h, dst.w, dst.h, tint, flip};
+    if (CachedTexture* c = scaled_.Find(key)) return c->tex;
+    if (TextureBytes(dst.w, dst.h) > scaled_.budget()) return nullptr;
+    SDL_Texture* copy =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dst.w, dst.h);
+    if (!copy) return nullptr;
+    const PixelImage& img = *images_.Get(id);
+    std::uint32_t tr = tint >> 24, tg = tint >> 16 & 255, tb = tint >> 8 & 255, ta = tint & 255;
+    copyPx_.resize(std::size_t(dst.w) * dst.h);
+    for (int y = 0; y < dst.h; ++y) {
+        int sy = src.y + int(std::int64_t(y) * src.h / dst.h);
+        for (int x = 0; x < dst.w; ++x) {
+            int fx = flip ? dst.w - 1 - x : x;
+            int sx = src.x + int(std::int64_t(fx) * src.w / dst.w);
+            std::uint32_t p = img.at(sx, sy);
+            std::uint32_t r = (p >> 24) * tr / 255, g = ((p >> 16) & 255) * tg / 255,
+                          b = ((p >> 8) & 255) * tb / 255, a = (p & 255) * ta / 255;
+            copyPx_[std::size_t(y) * dst.w + x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    SDL_UpdateTexture(copy, nullptr, copyPx_.data(), dst.w * 4);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    if (copyPx_.size() > 64 * 1024) std::vector<std::uint32_t>().swap(copyPx_);
+    CachedTexture* c = scaled_.Insert(key, copy, dst.w, dst.h);
+    return c ? c->tex : nullptr;
+}
+
 void SdlRenderer::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Color tint,
                        bool flip) {
     if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
     SDL_Texture* tex = ImageTexture(id);
     if (!tex) return;
-    bool plain = dst.w == src.w && dst.h == src.h && !flip && IsWhite(tint);
-    if (software_ && !plain && std::int64_t(dst.w) * dst.h <= 2048 * 2048) {
-        ScaledKey key{id, src.x, src.y, src.w, src.h, dst.w, dst.h, Pack(tint), flip};
-        Cached& c = scaled_[key];
-        if (!c.tex) {
-            const PixelImage& img = *images_.Get(id);
-            c.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dst.w,
-                                      dst.h);
-            if (!c.tex) {
-                scaled_.erase(key);
-                return;
-            }
-            std::uint32_t tr = To8(tint.r), tg = To8(tint.g), tb = To8(tint.b), ta = To8(tint.a);
-            std::vector<std::uint32_t> px(std::size_t(dst.w) * dst.h);
-            for (int y = 0; y < dst.h; ++y) {
-                int sy = src.y + int(std::int64_t(y) * src.h / dst.h);
-                for (int x = 0; x < dst.w; ++x) {
-                    int fx = flip ? dst.w - 1 - x : x;
-                    int sx = src.x + int(std::int64_t(fx) * src.w / dst.w);
-                    std::uint32_t p = img.at(sx, sy);
-                    std::uint32_t r = (p >> 24) * tr / 255, g = ((p >> 16) & 255) * tg / 255,
-                                  b = ((p >> 8) & 255) * tb / 255, a = (p & 255) * ta / 255;
-                    px[std::size_t(y) * dst.w + x] = a << 24 | r << 16 | g << 8 | b;
+    const std::uint32_t packed = Pack(tint);
+    bool plain = dst.w == src.w && dst.h == src.h && !flip && packed == 0xffffffffu;
+    if (software_ && !plain) {
+        SDL_Texture* copy = nullptr;
+        ScaledKey key{id, src.x, src.y, src.w, src.h, dst.w, dst.h, packed, flip};
+        if (CachedTexture* c = scaled_.Find(key)) {
+            copy = c->tex;
+        } else {
+            // The same picture missed with another tint a frame or two ago: the tint is moving.
+            std::size_t geom =
+                ScaledKeyHash{}(ScaledKey{id, src.x, src.y, src.w, src.h, dst.w, dst.h, 0, flip});
+            bool moving = false;
+            for (const RecentMiss& m : recentMisses_)
+                moving = moving || (m.geom == geom && frame_ != m.frame && frame_ - m.frame <= 2);
+            recentMisses_[missNext_++ % recentMisses_.size()] = {geom, frame_};
+            if (moving) {
+                copy = ScaledCopy(id, src, dst, 0xffffffffu, flip);
+                if (copy) {
+                    SDL_SetTextureColorMod(copy, To8(tint.r), To8(tint.g), To8(tint.b));
+                    SDL_SetTextureAlphaMod(copy, To8(tint.a));
+                    SDL_RenderCopy(r_, copy, nullptr, &dst);
+                    SDL_SetTextureColorMod(copy, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(copy, 255);
+                    return;
                 }
+            } else {
+                copy = ScaledCopy(id, src, dst, packed, flip);
             }
-            SDL_UpdateTexture(c.tex, nullptr, px.data(), dst.w * 4);
-            SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
-            c.w = dst.w;
-            c.h = dst.h;
         }
-        c.lastUse = frame_;
-        SDL_RenderCopy(r_, c.tex, nullptr, &dst);
-        return;
+        if (copy) {
+            SDL_RenderCopy(r_, copy, nullptr, &dst);
+            return;
+        }
+        // Larger than the whole budget: drawn by SDL as it is, slower but in bounded memory.
     }
     SDL_SetTextureColorMod(tex, To8(tint.r), To8(tint.g), To8(tint.b));
     SDL_SetTextureAlphaMod(tex, To8(tint.a));
@@ -348,6 +375,7 @@ void SdlRenderer::UpdateTerrain(const DrawList& list) {
         for (Chunk& c : chunks_)
             if (c.tex) SDL_DestroyTexture(c.tex);
         chunks_.clear();
+        terrainBytes_ = 0;
         originX_ = ox;
         originTop_ = otop;
         cacheW_ = w;
@@ -380,6 +408,8 @@ void SdlRenderer::UpdateTerrain(const DrawList& list) {
             for (int cc = c0; cc <= c1; ++cc)
                 chunks_[std::size_t(rr) * chunkCols_ + cc].sprites.push_back(std::uint32_t(i));
     }
+    // Changed strips are only marked here: each is drawn when it is next in view, so no frame
+    // draws the whole terrain.
     chunksDrawn_ = 0;
     for (Chunk& c : chunks_) {
         FrameHasher h;
@@ -391,9 +421,9 @@ void SdlRenderer::UpdateTerrain(const DrawList& list) {
             h.I(s.flipX);
         }
         std::uint64_t hv = h.h | 1;
-        if (hv != c.hash || !c.tex) {
+        if (hv != c.hash) {
             c.hash = hv;
-            DrawChunk(c);
+            c.dirty = true;
         }
     }
 }
@@ -410,7 +440,9 @@ void SdlRenderer::DrawChunk(Chunk& c) {
             return;
         }
         SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeNearest);
+        terrainBytes_ += TextureBytes(c.w, c.h);
     }
+    c.dirty = false;
     ++chunksDrawn_;
     coverage_.assign(std::size_t(c.w) * c.h, 0);
     SDL_SetRenderTarget(r_, c.tex);
@@ -452,27 +484,33 @@ void SdlRenderer::DrawChunk(Chunk& c) {
 
 void SdlRenderer::InvalidateTargets() {
     for (Chunk& c : chunks_)
-        c.hash = 0;
+        c.dirty = true;
     ForceRedraw();
 }
 
 void SdlRenderer::RebuildTerrain() {
     chunksDrawn_ = 0;
     for (Chunk& c : chunks_)
-        DrawChunk(c);
+        if (c.tex) DrawChunk(c);
+}
+
+// The strips longest out of view go first; those drawn this frame always stay.
+void SdlRenderer::KeepTerrainInBudget() {
+    while (terrainBytes_ > terrainBudget_) {
+        Chunk* oldest = nullptr;
+        for (Chunk& c : chunks_)
+            if (c.tex && c.lastUse < frame_ && (!oldest || c.lastUse < oldest->lastUse))
+                oldest = &c;
+        if (!oldest) return;
+        SDL_DestroyTexture(oldest->tex);
+        oldest->tex = nullptr;
+        oldest->dirty = true;
+        terrainBytes_ -= TextureBytes(oldest->w, oldest->h);
+    }
 }
 
 void SdlRenderer::BlitTerrain(const DrawList&) {
     if (chunks_.empty()) return;
-    for (Chunk& c : chunks_)
-        if (c.hash == 0 && !c.sprites.empty()) {
-            // Targets were lost: draw the whole cache again from the kept list.
-            for (Chunk& d : chunks_) {
-                d.hash = 1;
-                DrawChunk(d);
-            }
-            break;
-        }
     // Visible part of the cache, in art pixels.
     float viewL = (cam_.x - halfW_ - originX_) * kArtPx,
           viewR = (cam_.x + halfW_ - originX_) * kArtPx;
@@ -488,7 +526,10 @@ void SdlRenderer::BlitTerrain(const DrawList&) {
     for (int rr = r0; rr <= r1; ++rr)
         for (int cc = 0; cc < chunkCols_; ++cc) {
             Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];
-            if (!c.tex || c.sprites.empty()) continue;
+            if (c.sprites.empty()) continue;
+            if (c.dirty || !c.tex) DrawChunk(c);
+            if (!c.tex) continue;
+            c.lastUse = frame_;
             int sx0 = std::max(c.x, int(std::floor(viewL))),
                 sx1 = std::min(c.x + c.w, int(std::ceil(viewR)));
             int sy0 = std::max(c.y, int(std::floor(viewT))),
@@ -633,9 +674,8 @@ void SdlRenderer::DrawDarkness(const DrawList& list) {
 
 // ---- texts ----
 
-SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int px, bool bold,
-                                              Color color, bool outline, TextAlign align,
-                                              int wrapWidth) {
+CachedTexture* SdlRenderer::TextTexture(const std::string& text, int px, bool bold, Color color,
+                                        bool outline, TextAlign align, int wrapWidth) {
     if (!fonts_) return nullptr;
     std::uint32_t rgb = Pack(color) | 0xff;
     keyBuf_.clear();
@@ -644,15 +684,12 @@ SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int px, b
     int n = std::snprintf(tail, sizeof tail, "\x1f%d|%d|%d|%d|%d|%08x", px, int(bold), int(outline),
                           int(align), wrapWidth, unsigned(rgb));
     keyBuf_.append(tail, std::size_t(std::max(0, n)));
-    auto it = texts_.find(keyBuf_);
-    if (it != texts_.end()) {
-        it->second.lastUse = frame_;
-        return it->second.tex ? &it->second : nullptr;
-    }
-    Cached& c = texts_[keyBuf_];
-    c.lastUse = frame_;
+    if (CachedTexture* c = texts_.Find(keyBuf_)) return c->tex ? c : nullptr;
     TTF_Font* font = fonts_->Get(px, bold);
-    if (!font) return nullptr;
+    if (!font) {
+        texts_.Insert(keyBuf_, nullptr, 0, 0);
+        return nullptr;
+    }
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_CENTER);
@@ -664,7 +701,10 @@ SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int px, b
                      : TTF_RenderUTF8_Blended(font, text.c_str(), col);
     };
     SDL_Surface* s = render(fg);
-    if (!s) return nullptr;
+    if (!s) {
+        texts_.Insert(keyBuf_, nullptr, 0, 0);
+        return nullptr;
+    }
     if (outline) {
         // Eight offset copies in black under the text: the same layout as the text itself.
         int o = std::max(1, px / 16);
@@ -690,20 +730,27 @@ SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int px, b
         if (black) SDL_FreeSurface(black);
         if (out) SDL_FreeSurface(out);
     }
-    c.tex = SDL_CreateTextureFromSurface(r_, s);
-    c.w = s->w;
-    c.h = s->h;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
+    int w = s->w, h = s->h;
     SDL_FreeSurface(s);
-    if (!c.tex) return nullptr;
-    SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeLinear);
-    return &c;
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    if (tex && TextureBytes(w, h) > texts_.budget()) {
+        // Too large for the whole cache: kept only until the next such text.
+        if (oneOff_.tex) SDL_DestroyTexture(oneOff_.tex);
+        oneOff_ = {tex, w, h};
+        return &oneOff_;
+    }
+    CachedTexture* c = texts_.Insert(keyBuf_, tex, tex ? w : 0, tex ? h : 0);
+    return c && c->tex ? c : nullptr;
 }
 
 void SdlRenderer::DrawText(const std::string& text, int px, bool bold, Color color, bool outline,
                            TextAlign align, int wrapWidth, const Rect& box, bool top) {
     if (color.a <= 0) return;
-    Cached* c = TextTexture(text, px, bold, color, outline, align, wrapWidth);
+    CachedTexture* c = TextTexture(text, px, bold, color, outline, align, wrapWidth);
     if (!c) return;
     float x = align == TextAlign::Left    ? box.x
               : align == TextAlign::Right ? box.x + box.w - float(c->w)
@@ -805,25 +852,22 @@ void SdlRenderer::DrawUiItem(const DrawUi& d) {
 
 // ---- the frame ----
 
-void SdlRenderer::Evict() {
-    if (frame_ % 60 != 0 && scaled_.size() + texts_.size() < kMaxCached) return;
-    std::int64_t age = scaled_.size() + texts_.size() < kMaxCached ? kEvictAge : 2;
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (frame_ - it->second.lastUse > age) {
-            SDL_DestroyTexture(it->second.tex);
-            it = scaled_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUse > age) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+// Budgets follow the output's size, as the pictures they hold do: about one and a half
+// screens of scaled copies, half a screen of texts, and for the terrain two views' worth of
+// strips (at least a screen's).
+void SdlRenderer::SetBudgets() {
+    const std::size_t screen =
+        TextureBytes(std::max(1, letterbox_.outW), std::max(1, letterbox_.outH));
+    scaled_.SetBudget(std::max<std::size_t>(2 * kMiB, screen * 3 / 2));
+    texts_.SetBudget(std::max<std::size_t>(kMiB, screen / 2));
+    terrainBudget_ = std::max<std::size_t>(kMiB, screen / 3);
+    KeepTerrainInBudget();
+}
+
+std::vector<SdlRenderer::CacheUse> SdlRenderer::CacheUses() const {
+    return {{"scaled copies", scaled_.bytes(), scaled_.budget()},
+            {"texts", texts_.bytes(), texts_.budget()},
+            {"terrain", terrainBytes_, terrainBudget_}};
 }
 
 void SdlRenderer::Render(const DrawList& list) {
@@ -889,7 +933,7 @@ void SdlRenderer::Render(const DrawList& list) {
     for (const DrawUi& d : list.ui)
         DrawUiItem(d);
     SDL_RenderSetClipRect(r_, nullptr);
-    Evict();
+    KeepTerrainInBudget();
 }
 
 void SdlRenderer::Draw(Scene& scene) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "platform/render/draw_list_hash.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/texture_cache.h"
 
 namespace sd {
 
@@ -41,6 +43,7 @@ class SdlRenderer : public FrameDrawer {
     // Where the canvas goes in the output (window size changes).
     void SetLetterbox(Letterbox lb) {
         letterbox_ = lb;
+        SetBudgets();
         ForceRedraw();
     }
     // Render targets were lost (a device reset): draw the terrain cache again.
@@ -50,11 +53,20 @@ class SdlRenderer : public FrameDrawer {
     bool software() const { return software_; }
     int terrainChunksDrawn() const { return chunksDrawn_; }
 
+    // The draw caches and what each holds against its budget, in bytes.
+    struct CacheUse {
+        const char* name;
+        std::size_t bytes, budget;
+    };
+    std::vector<CacheUse> CacheUses() const;
+
   private:
     struct Chunk {
         SDL_Texture* tex = nullptr;
         int x = 0, y = 0, w = 0, h = 0;  // art pixels in cache space
         std::uint64_t hash = 0;
+        bool dirty = true;  // drawn again when next in view
+        std::int64_t lastUse = 0;
         // Column spans, alternately see-through and solid, starting see-through: solid ones are
         // copied without blending, the fast path, above all in software.
         std::vector<int> spans;
@@ -70,14 +82,11 @@ class SdlRenderer : public FrameDrawer {
     struct ScaledKeyHash {
         std::size_t operator()(const ScaledKey& k) const;
     };
-    struct Cached {
-        SDL_Texture* tex = nullptr;
-        int w = 0, h = 0;
-        std::int64_t lastUse = 0;
-    };
 
     SDL_Texture* ImageTexture(ImageId id);
     bool SourceRect(ImageId id, const Sprite& s, SDL_Rect& out) const;
+    SDL_Texture* ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_Rect& dst,
+                            std::uint32_t tint, bool flip);
     void Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Color tint, bool flip);
     void DrawImage(const Sprite& s, const SDL_Rect& dst, Color tint, bool flip = false);
     void NineSlice(const Sprite& s, const SDL_Rect& dst, int border, float cornerPx, Color tint);
@@ -94,9 +103,11 @@ class SdlRenderer : public FrameDrawer {
     void DrawUiItem(const DrawUi& d);
     void DrawText(const std::string& text, int px, bool bold, Color color, bool outline,
                   TextAlign align, int wrapWidth, const Rect& box, bool top = false);
-    Cached* TextTexture(const std::string& text, int px, bool bold, Color color, bool outline,
-                        TextAlign align, int wrapWidth);
-    void Evict();
+    CachedTexture* TextTexture(const std::string& text, int px, bool bold, Color color,
+                               bool outline, TextAlign align, int wrapWidth);
+    void SetBudgets();
+    void DrawVisibleChunk(Chunk& c);
+    void KeepTerrainInBudget();
 
     Vec2 Out(Vec2 canvas) const;
     SDL_Rect OutRect(const Rect& canvas) const;
@@ -115,8 +126,17 @@ class SdlRenderer : public FrameDrawer {
     SDL_Rect canvasOut_{0, 0, 720, 1280};  // the canvas in output pixels
 
     std::vector<SDL_Texture*> imageTex_;
-    std::unordered_map<ScaledKey, Cached, ScaledKeyHash> scaled_;
-    std::unordered_map<std::string, Cached> texts_;
+    // Software only: copies at their drawn size, so a copy blends without scaling.
+    TextureCache<ScaledKey, ScaledKeyHash> scaled_;
+    TextureCache<std::string> texts_;
+    std::vector<std::uint32_t> copyPx_;
+    struct RecentMiss {
+        std::size_t geom = 0;
+        std::int64_t frame = -100;
+    };
+    std::array<RecentMiss, 16> recentMisses_{};
+    std::size_t missNext_ = 0;
+    CachedTexture oneOff_;  // a text larger than the whole text budget, until the next one
     std::string keyBuf_;
     std::unordered_map<std::uint64_t, bool> opaqueSrc_;
     std::int64_t frame_ = 0;
@@ -128,6 +148,7 @@ class SdlRenderer : public FrameDrawer {
     float originX_ = 0, originTop_ = 0;
     int cacheW_ = 0, cacheH_ = 0, chunkCols_ = 0;
     int chunksDrawn_ = 0;
+    std::size_t terrainBytes_ = 0, terrainBudget_ = 0;
     bool targetWarned_ = false;
     std::vector<std::uint8_t> coverage_;
 
