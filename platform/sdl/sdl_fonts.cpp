@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace sd {
 
@@ -24,12 +25,27 @@ std::string MatchFile(const char* name) {
     return path;
 }
 
+bool Readable(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+// Where fonts-dejavu-core puts the two faces on Debian and its derivatives.
+constexpr const char* kDebianRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDebianBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
 }  // namespace
 
 SdlFonts::SdlFonts(Log& log) : log_(log) {
-    // Only the file names are kept, so fontconfig's caches can go at once (and leak checkers
-    // stay quiet).
-    if (FcInit()) {
+    // The two faces at their packaged paths: starting fontconfig reads dozens of
+    // configuration files and costs start-up time and memory, so it is only asked when they
+    // are not there. Only the file names are kept, so fontconfig's caches can go at once
+    // (and leak checkers stay quiet).
+    if (Readable(kDebianRegular) && Readable(kDebianBold)) {
+        regular_ = kDebianRegular;
+        bold_ = kDebianBold;
+    } else if (FcInit()) {
         regular_ = MatchFile("DejaVu Sans");
         bold_ = MatchFile("DejaVu Sans:bold");
         FcFini();

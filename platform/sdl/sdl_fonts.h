@@ -1,5 +1,5 @@
-// Fonts for the SDL backend: a system font found through fontconfig, opened with SDL2_ttf at
-// each pixel size asked for.
+// Fonts for the SDL backend: the two DejaVu faces at their packaged paths (through fontconfig
+// only when they are not there), opened with SDL2_ttf at each pixel size asked for.
 #pragma once
 
 #include <SDL_ttf.h>
