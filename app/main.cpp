@@ -24,9 +24,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: seadig [--store FILE] [--developer-keys] [--debug-log] [--exit-after-first-frame] "
-    "[--seed N] | seadig --headless --script FILE|- [--store FILE] [--seed N] | "
-    "seadig [--headless] --autoplay [--seed N] [--mode story|time] [--until map|story] "
-    "[--max-game-hours H] [--store FILE] (headless: [--no-draw]; any: [--report-saves])";
+    "[--seed N] [--frame-times FILE] | "
+    "seadig --headless --script FILE|- [--store FILE] [--seed N] | seadig [--headless] --autoplay "
+    "[--seed N] [--mode story|time] [--until map|story] "
+    "[--max-game-hours H] [--speed N] [--store FILE] (headless: [--no-draw]; any: "
+    "[--report-saves])";
 
 struct Options {
     std::string store;
@@ -42,6 +44,8 @@ struct Options {
     std::uint64_t seed = 0;
     // --autoplay's own flags.
     std::string autoplayMode, autoplayUntil, autoplayHours;
+    int speed = 1;  // the attract mode: game frames per drawn frame
+    std::string frameTimes;
 };
 
 bool ParseSeed(std::string_view s, std::uint64_t& out) {
@@ -94,6 +98,13 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!value(o.autoplayUntil)) return false;
         } else if (a == "--max-game-hours") {
             if (!value(o.autoplayHours)) return false;
+        } else if (a == "--speed") {
+            std::string s;
+            std::uint64_t n = 0;
+            if (!value(s) || !ParseSeed(s, n) || n < 1 || n > 1000) return false;
+            o.speed = int(n);
+        } else if (a == "--frame-times") {
+            if (!value(o.frameTimes)) return false;
         } else {
             return false;
         }
@@ -145,7 +156,8 @@ int RunAutoplayHeadless(const Options& o, const sd::autopilot::Options& ap, sd::
     return rc;
 }
 
-// `autoplay` set: the autopilot plays in the window at normal speed (an attract mode).
+// `autoplay` set: the autopilot plays in the window (an attract mode), at normal speed or
+// `--speed` game frames per drawn frame.
 int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* autoplay) {
     constexpr const char* kNoDisplay =
         "seadig: no display; run \"seadig --headless --script FILE\" or use xvfb-run";
@@ -173,18 +185,39 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
     engine.device = &app.device();
     Configure(engine, o);
     engine.LoadSceneNow("MainMenu");
+    // One line per presented frame: the scene and the milliseconds from the start of the
+    // frame's work to its present (benchmarks read it).
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> times(
+        o.frameTimes.empty() ? nullptr : std::fopen(o.frameTimes.c_str(), "w"), std::fclose);
+    if (!o.frameTimes.empty() && !times)
+        log.Warn("seadig: cannot write the frame times to " + o.frameTimes);
+    if (times)
+        app.afterPresent = [&](double seconds) {
+            const sd::Scene* scene = engine.activeScene();
+            std::fprintf(times.get(), "%s %.3f\n", scene ? scene->name().c_str() : "-",
+                         seconds * 1000.0);
+        };
     if (!autoplay) return app.Run(engine, o.exitAfterFirstFrame);
     engine.developerKeys = false;
     sd::autopilot::Autopilot pilot(engine, *autoplay);
+    bool summaryShown = false;
     app.beforeFrame = [&](float dt) {
-        if (pilot.Done()) return;
-        pilot.BeforeFrame(dt);
+        // Faster than life: the extra game frames are played but not drawn.
+        sd::FrameDrawer* drawer = engine.drawer;
+        engine.drawer = nullptr;
+        for (int i = 1; i < o.speed && !pilot.Done() && !engine.quitRequested; ++i) {
+            pilot.BeforeFrame(1.0f / 60.0f);
+            if (!pilot.Done()) engine.Frame(1.0f / 60.0f);
+        }
+        engine.drawer = drawer;
+        if (!pilot.Done()) pilot.BeforeFrame(dt);
         if (!pilot.Done()) return;
-        std::cout << pilot.SummaryJson() << std::endl;
+        if (!summaryShown) std::cout << pilot.SummaryJson() << std::endl;
+        summaryShown = true;
         engine.quitRequested = true;
     };
     int rc = app.Run(engine, o.exitAfterFirstFrame);
-    if (!pilot.Done()) std::cout << pilot.SummaryJson() << std::endl;  // the window was closed
+    if (!summaryShown) std::cout << pilot.SummaryJson() << std::endl;  // the window was closed
     return rc != 0 ? rc : pilot.outcome() == sd::autopilot::Outcome::GaveUp ? 1 : 0;
 }
 

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -250,7 +253,15 @@ struct SdlApp::Impl {
     }
 };
 
-SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {}
+SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {
+#ifdef __GLIBC__
+    // Pictures of a screen's size come and go (texts, scaled copies): a fixed threshold keeps
+    // each in its own mapping, returned when freed, where glibc would otherwise raise the
+    // threshold and leave the freed megabytes in a heap that never shrinks.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
+}
 
 SdlApp::~SdlApp() = default;
 
@@ -341,6 +352,7 @@ int SdlApp::Run(Engine& engine, bool exitAfterFirstFrame) {
             SDL_RenderPresent(a.renderer);
             a.drawer->MarkPresented();
             presented = true;
+            if (afterPresent) afterPresent(double(SDL_GetPerformanceCounter() - start) / freq);
         }
         if (exitAfterFirstFrame) {
             if (!presented) {

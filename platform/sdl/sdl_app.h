@@ -42,6 +42,9 @@ class SdlApp {
     // Called in Run after the window's events and right before each frame, with that frame's
     // length (the autopilot's attract mode decides its inputs here).
     std::function<void(float dt)> beforeFrame;
+    // Called after each present with the seconds from the start of that frame's work (its
+    // events) to the present returning: the game's own frame-time figure.
+    std::function<void(double seconds)> afterPresent;
 
     // For benchmarks: renders a list now, waits until it is on the target, and presents it.
     void RenderNow(const ImageBank& images, const DrawList& list, bool present = true);
