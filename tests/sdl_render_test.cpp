@@ -202,6 +202,74 @@ TEST(SdlRenderTest, TerrainCacheFollowsChangesAndSceneSwitches) {
     w.engine.drawer = nullptr;
 }
 
+// A long session shows far more different pictures, texts and terrain than fit in memory: each
+// draw cache stays within its byte budget, frame after frame, while still being used, and what
+// it draws after evicting stays right.
+TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
+    MemoryPrefs prefs;
+    NullAudio audio;
+    Engine engine{prefs, audio, 1};
+    ImageId red = engine.images.Add("red", PixelImage(16, 16, Rgba(220, 30, 30)));
+    SoftwareCanvas canvas(engine.images, engine.log);
+    ASSERT_TRUE(canvas.ok());
+    ASSERT_EQ(canvas.CacheUses().size(), 3u);
+
+    // A shaft of terrain 320 cells deep, 11 across, that the camera passes down through.
+    DrawList list;
+    list.hasCamera = true;
+    list.terrainRebuilt = true;
+    list.terrainVersion = 1;
+    for (int y = 0; y < 320; ++y)
+        for (int x = -5; x <= 5; ++x)
+            list.terrain.push_back({{red},
+                                    {float(x) - 0.5f, -float(y), 1, 1},
+                                    Color::White(),
+                                    false,
+                                    kLayerTerrain,
+                                    0});
+    std::vector<std::string> words(200);
+    std::vector<std::size_t> peak(3, 0);
+    for (int frame = 0; frame < 200; ++frame) {
+        list.cameraPos = {0, -float(frame) * 1.5f};
+        // Sprites of a new size (so a new scaled copy) and texts never seen before, each frame.
+        list.sprites.clear();
+        list.texts.clear();
+        for (int k = 0; k < 4; ++k) {
+            float size = 1 + float((frame * 4 + k) % 97) / 25;
+            list.sprites.push_back({{red},
+                                    {list.cameraPos.x - size / 2, list.cameraPos.y, size, size},
+                                    Color(1, 1, 1, 0.5f),
+                                    false,
+                                    kLayerDefault,
+                                    k});
+        }
+        words[std::size_t(frame)] = "Depth " + std::to_string(frame * 37) + " and more words";
+        list.texts.push_back(
+            {&words[std::size_t(frame)], list.cameraPos, 1.2f, Color::White(), kLayerDefault, 0});
+        canvas.Render(list);
+        list.terrainRebuilt = false;
+        std::vector<DrawCacheUse> uses = canvas.CacheUses();
+        for (std::size_t i = 0; i < uses.size(); ++i) {
+            EXPECT_LE(uses[i].bytes, uses[i].budget) << uses[i].name << " on frame " << frame;
+            peak[i] = std::max(peak[i], uses[i].bytes);
+        }
+        if (HasFailure()) break;
+    }
+    std::vector<DrawCacheUse> uses = canvas.CacheUses();
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        if (!canvas.hasFonts() && std::string(uses[i].name) == "texts") continue;
+        // Filled to the brim at some point, so the bound was really tested.
+        EXPECT_GT(peak[i], uses[i].budget * 3 / 4) << uses[i].name;
+    }
+    // The terrain in view is still drawn after its strips were evicted and drawn again: the
+    // camera goes back to the top.
+    list.cameraPos = {0, -5};
+    list.sprites.clear();
+    list.texts.clear();
+    canvas.Render(list);
+    EXPECT_EQ(ToRgb(canvas.Pixel(360, 640)).r, 220);
+}
+
 // An unchanged frame is skipped, so every change a player can see must change the fingerprint.
 TEST(SdlRenderTest, FingerprintSeesEveryVisibleChange) {
     SmallWorld w;

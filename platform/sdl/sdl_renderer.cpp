@@ -864,7 +864,7 @@ void SdlRenderer::SetBudgets() {
     KeepTerrainInBudget();
 }
 
-std::vector<SdlRenderer::CacheUse> SdlRenderer::CacheUses() const {
+std::vector<DrawCacheUse> SdlRenderer::CacheUses() const {
     return {{"scaled copies", scaled_.bytes(), scaled_.budget()},
             {"texts", texts_.bytes(), texts_.budget()},
             {"terrain", terrainBytes_, terrainBudget_}};

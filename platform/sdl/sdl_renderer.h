@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/draw_list_hash.h"
+#include "platform/sdl/draw_cache_use.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/texture_cache.h"
@@ -54,11 +55,7 @@ class SdlRenderer : public FrameDrawer {
     int terrainChunksDrawn() const { return chunksDrawn_; }
 
     // The draw caches and what each holds against its budget, in bytes.
-    struct CacheUse {
-        const char* name;
-        std::size_t bytes, budget;
-    };
-    std::vector<CacheUse> CacheUses() const;
+    std::vector<DrawCacheUse> CacheUses() const;
 
   private:
     struct Chunk {

@@ -60,6 +60,10 @@ void SoftwareCanvas::RebuildTerrain() {
     SDL_RenderFlush(impl_->renderer);
 }
 
+std::vector<DrawCacheUse> SoftwareCanvas::CacheUses() const {
+    return impl_->drawer ? impl_->drawer->CacheUses() : std::vector<DrawCacheUse>{};
+}
+
 FrameDrawer& SoftwareCanvas::drawer() {
     return *impl_->drawer;
 }

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/render/draw_list.h"
+#include "platform/sdl/draw_cache_use.h"
 
 namespace sd {
 
@@ -27,6 +29,7 @@ class SoftwareCanvas {
     // 0xAARRGGBB; 0 outside.
     std::uint32_t Pixel(int x, int y) const;
     bool SavePng(const std::string& path, std::string& err) const;
+    std::vector<DrawCacheUse> CacheUses() const;
     // For an engine that draws each frame onto this canvas.
     FrameDrawer& drawer();
 
