@@ -58,9 +58,14 @@ void DarkenRow(std::uint32_t* __restrict row, const std::uint16_t* __restrict r0
 
 }  // namespace
 
+// Field by field: the key's padding bytes hold whatever was there before.
 std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
     FrameHasher h;
-    h.Bytes(&k, sizeof k);
+    h.W(std::uint64_t(std::uint32_t(k.id)) << 32 | std::uint32_t(k.sx));
+    h.W(std::uint64_t(std::uint32_t(k.sy)) << 32 | std::uint32_t(k.sw));
+    h.W(std::uint64_t(std::uint32_t(k.sh)) << 32 | std::uint32_t(k.w));
+    h.W(std::uint64_t(std::uint32_t(k.h)) << 32 | k.tint);
+    h.I(k.flip);
     return std::size_t(h.h);
 }
 
@@ -156,6 +161,27 @@ SDL_Texture* SdlRenderer::ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_
     return c ? c->tex : nullptr;
 }
 
+// A source whose pixels are all one colour (the white square that fills draw with) looks the
+// same at any size: one tile of it is kept and repeated, never a copy of the whole rectangle.
+bool SdlRenderer::SourceUniform(ImageId id, const SDL_Rect& src) {
+    std::uint64_t key = std::uint64_t(std::uint32_t(id)) << 32 ^ std::uint64_t(src.x) << 24 ^
+                        std::uint64_t(src.y) << 16 ^ std::uint64_t(src.w) << 8 ^
+                        std::uint64_t(src.h);
+    auto it = uniformSrc_.find(key);
+    if (it != uniformSrc_.end()) return it->second;
+    const PixelImage* img = images_.Get(id);
+    bool uniform = img != nullptr;
+    const std::uint32_t first = uniform ? img->at(src.x, src.y) : 0;
+    for (int y = src.y; uniform && y < src.y + src.h; ++y)
+        for (int x = src.x; x < src.x + src.w; ++x)
+            if (img->at(x, y) != first) {
+                uniform = false;
+                break;
+            }
+    uniformSrc_.emplace(key, uniform);
+    return uniform;
+}
+
 void SdlRenderer::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Color tint,
                        bool flip) {
     if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
@@ -164,34 +190,43 @@ void SdlRenderer::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Col
     const std::uint32_t packed = Pack(tint);
     bool plain = dst.w == src.w && dst.h == src.h && !flip && packed == 0xffffffffu;
     if (software_ && !plain) {
+        constexpr int kTile = 256;
+        const bool tiled = SourceUniform(id, src) && (dst.w > kTile || dst.h > kTile);
+        const SDL_Rect size =
+            tiled ? SDL_Rect{0, 0, std::min(dst.w, kTile), std::min(dst.h, kTile)} : dst;
+        if (tiled) flip = false;
         SDL_Texture* copy = nullptr;
-        ScaledKey key{id, src.x, src.y, src.w, src.h, dst.w, dst.h, packed, flip};
+        bool modulate = false;
+        ScaledKey key{id, src.x, src.y, src.w, src.h, size.w, size.h, packed, flip};
         if (CachedTexture* c = scaled_.Find(key)) {
             copy = c->tex;
         } else {
             // The same picture missed with another tint a frame or two ago: the tint is moving.
             std::size_t geom =
-                ScaledKeyHash{}(ScaledKey{id, src.x, src.y, src.w, src.h, dst.w, dst.h, 0, flip});
+                ScaledKeyHash{}(ScaledKey{id, src.x, src.y, src.w, src.h, size.w, size.h, 0, flip});
             bool moving = false;
             for (const RecentMiss& m : recentMisses_)
                 moving = moving || (m.geom == geom && frame_ != m.frame && frame_ - m.frame <= 2);
             recentMisses_[missNext_++ % recentMisses_.size()] = {geom, frame_};
-            if (moving) {
-                copy = ScaledCopy(id, src, dst, 0xffffffffu, flip);
-                if (copy) {
-                    SDL_SetTextureColorMod(copy, To8(tint.r), To8(tint.g), To8(tint.b));
-                    SDL_SetTextureAlphaMod(copy, To8(tint.a));
-                    SDL_RenderCopy(r_, copy, nullptr, &dst);
-                    SDL_SetTextureColorMod(copy, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(copy, 255);
-                    return;
-                }
-            } else {
-                copy = ScaledCopy(id, src, dst, packed, flip);
-            }
+            modulate = moving;
+            copy = ScaledCopy(id, src, size, moving ? 0xffffffffu : packed, flip);
         }
         if (copy) {
-            SDL_RenderCopy(r_, copy, nullptr, &dst);
+            if (modulate) {
+                SDL_SetTextureColorMod(copy, To8(tint.r), To8(tint.g), To8(tint.b));
+                SDL_SetTextureAlphaMod(copy, To8(tint.a));
+            }
+            for (int y = dst.y; y < dst.y + dst.h; y += size.h)
+                for (int x = dst.x; x < dst.x + dst.w; x += size.w) {
+                    SDL_Rect part{0, 0, std::min(size.w, dst.x + dst.w - x),
+                                  std::min(size.h, dst.y + dst.h - y)};
+                    SDL_Rect at{x, y, part.w, part.h};
+                    SDL_RenderCopy(r_, copy, &part, &at);
+                }
+            if (modulate) {
+                SDL_SetTextureColorMod(copy, 255, 255, 255);
+                SDL_SetTextureAlphaMod(copy, 255);
+            }
             return;
         }
         // Larger than the whole budget: drawn by SDL as it is, slower but in bounded memory.

@@ -94,6 +94,7 @@ class SdlRenderer : public FrameDrawer {
     void DrawChunk(Chunk& c);
     void BlitTerrain(const DrawList& list);
     bool SourceOpaque(ImageId id, const SDL_Rect& src);
+    bool SourceUniform(ImageId id, const SDL_Rect& src);
     void PaintSprite(const DrawSprite& s);
     void PaintWorldText(const DrawWorldText& t);
     void DrawDarkness(const DrawList& list);
@@ -135,7 +136,8 @@ class SdlRenderer : public FrameDrawer {
     std::size_t missNext_ = 0;
     CachedTexture oneOff_;  // a text larger than the whole text budget, until the next one
     std::string keyBuf_;
-    std::unordered_map<std::uint64_t, bool> opaqueSrc_;
+    // Per source rectangle of the art (so bounded by the art itself).
+    std::unordered_map<std::uint64_t, bool> opaqueSrc_, uniformSrc_;
     std::int64_t frame_ = 0;
 
     // The static terrain, cached in strips of art pixels (16 per world unit).
