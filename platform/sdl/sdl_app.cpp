@@ -257,9 +257,10 @@ SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {
 #ifdef __GLIBC__
     // Pictures of a screen's size come and go (texts, scaled copies): a fixed threshold keeps
     // each in its own mapping, returned when freed, where glibc would otherwise raise the
-    // threshold and leave the freed megabytes in a heap that never shrinks.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+    // threshold and leave the freed megabytes in a heap that never shrinks. Not lower: the
+    // OpenGL driver's per-frame buffers would then be mapped and unmapped every frame.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
 #endif
 }
 
