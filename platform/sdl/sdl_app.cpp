@@ -253,16 +253,7 @@ struct SdlApp::Impl {
     }
 };
 
-SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {
-#ifdef __GLIBC__
-    // Pictures of a screen's size come and go (texts, scaled copies): a fixed threshold keeps
-    // each in its own mapping, returned when freed, where glibc would otherwise raise the
-    // threshold and leave the freed megabytes in a heap that never shrinks. Not lower: the
-    // OpenGL driver's per-frame buffers would then be mapped and unmapped every frame.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
-#endif
-}
+SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {}
 
 SdlApp::~SdlApp() = default;
 
@@ -323,6 +314,18 @@ bool SdlApp::OpenWindow(std::string& err, RendererChoice choice, int w, int h) {
         err = SDL_GetError();
         return false;
     }
+#ifdef __GLIBC__
+    // Pictures of a screen's size come and go (texts, scaled copies): a fixed threshold keeps
+    // each in its own mapping, returned when freed, where glibc would otherwise raise the
+    // threshold and leave the freed megabytes in a heap that never shrinks. Higher with
+    // OpenGL, whose driver's per-frame buffers would otherwise be mapped and unmapped every
+    // frame.
+    SDL_RendererInfo info{};
+    bool soft = SDL_GetRendererInfo(impl_->renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    mallopt(M_MMAP_THRESHOLD, soft ? 128 * 1024 : 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, soft ? 256 * 1024 : 2 * 1024 * 1024);
+#endif
     return true;
 }
 
