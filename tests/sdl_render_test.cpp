@@ -108,6 +108,82 @@ TEST(SdlRenderTest, SpriteAndUiTextLandOnTheSurface) {
     EXPECT_EQ(elsewhere, 0);
 }
 
+// In software only the part of the screen where UI items changed is drawn again, over the
+// frame already there: after each change the picture matches one drawn whole, pixel for pixel,
+// a line of text growing and shrinking, a panel hidden and shown, a text spilling out of its
+// rectangle, over the dark of the deep.
+TEST(SdlRenderTest, PartialRedrawMatchesAWholeFrame) {
+    SmallWorld w;
+    UiText* line = nullptr;
+    UiText* spill = nullptr;
+    UiImage* panel = nullptr;
+    Scene& scene = w.Load([&](Scene& s) {
+        w.AddSprite(s, w.red, kLayerDefault);
+        GameObject& sun = s.Create("ambient");
+        auto& amb = sun.Add<Light>();
+        amb.kind = Light::Global;
+        amb.intensity = 0.3f;
+        GameObject& lamp = s.Create("lamp");
+        lamp.Add<Light>().range = 4;
+        GameObject& root = s.Create("canvas");
+        auto& rr = root.Add<UiRect>();
+        rr.size = {720, 1280};
+        rr.pivot = {0, 0};
+        GameObject& box = s.Create("panel", &root);
+        box.localPosition = {360, 1000, 0};
+        box.Add<UiRect>().size = {500, 200};
+        panel = &box.Add<UiImage>();
+        panel->sprite = {w.blue};
+        panel->color = Color(1, 1, 1, 0.6f);
+        GameObject& label = s.Create("line", &root);
+        label.localPosition = {360, 1000, 0};
+        label.Add<UiRect>().size = {600, 120};
+        line = &label.Add<UiText>();
+        line->fontSize = 40;
+        line->wrap = true;
+        GameObject& other = s.Create("spill", &root);
+        other.localPosition = {360, 200, 0};
+        other.Add<UiRect>().size = {100, 40};
+        spill = &other.Add<UiText>();
+        spill->fontSize = 48;
+        spill->outline = true;
+    });
+    SoftwareCanvas canvas(w.engine.images, w.engine.log);
+    ASSERT_TRUE(canvas.ok());
+    w.engine.drawer = &canvas.drawer();
+    struct Step {
+        const char* line;
+        const char* spill;
+        bool panel;
+    };
+    const Step steps[] = {
+        {"S", "STRANGE BOX FOUND", true},
+        {"STRANGE BOX", "Hi", true},  // the spilling text shrinks: its old pixels must go
+        {"STRANGE BOX FOUND ON THE SEA BED, read the front page of the paper", "", false},
+        {"Hi", "STRANGE BOX FOUND", false},
+        {"H", "Hi", false},  // both shrink, nothing else changes
+    };
+    int checked = 0;
+    for (const Step& step : steps) {
+        const std::string text = step.line;
+        line->SetText(step.line);
+        spill->SetText(step.spill);
+        panel->gameObject().SetActive(step.panel);
+        w.engine.Frame(1.0f / 60);
+        SoftwareCanvas whole(w.engine.images, w.engine.log);
+        ASSERT_TRUE(whole.ok());
+        whole.DrawScene(scene);
+        int differ = 0;
+        for (int y = 0; y < 1280; y += 1)
+            for (int x = 0; x < 720; x += 1)
+                differ += canvas.Pixel(x, y) != whole.Pixel(x, y);
+        EXPECT_EQ(differ, 0) << "after \"" << text << "\"";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
+    w.engine.drawer = nullptr;
+}
+
 TEST(SdlRenderTest, DarkOfTheDeepWithALampPool) {
     SmallWorld w;
     Scene& scene = w.Load([&](Scene& s) {

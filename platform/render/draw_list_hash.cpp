@@ -4,8 +4,9 @@
 
 namespace sd {
 
-std::uint64_t HashDrawList(const DrawList& list) {
-    FrameHasher h;
+namespace {
+
+void HashWorldInto(FrameHasher& h, const DrawList& list) {
     // World positions count in canvas pixels, the smallest step the screen can show.
     const float ppu = list.orthoSize > 0 ? kCanvasH / (2 * list.orthoSize) : 1.0f;
     h.I(list.hasCamera);
@@ -35,35 +36,57 @@ std::uint64_t HashDrawList(const DrawList& list) {
         h.Q(l.range, ppu);
         h.Q(l.intensity, 255);
     }
-    for (const DrawUi& d : list.ui) {
-        h.I(d.kind * 8 + d.flipX * 4 + d.pressed * 2 + d.disabled);
-        h.QR(d.rect, 1);
-        if (d.image) {
-            const UiImage& i = *d.image;
-            h.S(i.sprite);
-            h.C(i.color);
-            h.I(int(i.fill) * 2 + i.sliced);
-            h.Q(i.fillAmount, std::max(d.rect.w, d.rect.h));  // a pixel of the fill
-            h.I(i.sliceBorder);
-            h.F(i.pixelScale);
-        }
-        if (d.text) {
-            const UiText& t = *d.text;
-            h.Str(t.text());
-            h.F(t.fontSize);
-            h.C(t.color);
-            h.I(int(t.align) * 8 + t.wrap * 4 + t.outline * 2 + t.bold);
-        }
-        if (d.slider) {
-            const UiSlider& s = *d.slider;
-            h.Q(s.value(), d.rect.w);  // a pixel of the bar
-            h.C(s.back);
-            h.C(s.fillColor);
-            h.S(s.backSprite);
-            h.S(s.fillSprite);
-        }
+}
+
+void HashUiInto(FrameHasher& h, const DrawUi& d) {
+    h.I(d.kind * 8 + d.flipX * 4 + d.pressed * 2 + d.disabled);
+    h.QR(d.rect, 1);
+    if (d.image) {
+        const UiImage& i = *d.image;
+        h.S(i.sprite);
+        h.C(i.color);
+        h.I(int(i.fill) * 2 + i.sliced);
+        h.Q(i.fillAmount, std::max(d.rect.w, d.rect.h));  // a pixel of the fill
+        h.I(i.sliceBorder);
+        h.F(i.pixelScale);
     }
+    if (d.text) {
+        const UiText& t = *d.text;
+        h.Str(t.text());
+        h.F(t.fontSize);
+        h.C(t.color);
+        h.I(int(t.align) * 8 + t.wrap * 4 + t.outline * 2 + t.bold);
+    }
+    if (d.slider) {
+        const UiSlider& s = *d.slider;
+        h.Q(s.value(), d.rect.w);  // a pixel of the bar
+        h.C(s.back);
+        h.C(s.fillColor);
+        h.S(s.backSprite);
+        h.S(s.fillSprite);
+    }
+}
+
+}  // namespace
+
+std::uint64_t HashDrawList(const DrawList& list) {
+    FrameHasher h;
+    HashWorldInto(h, list);
+    for (const DrawUi& d : list.ui)
+        HashUiInto(h, d);
     return h.h | 1;  // never 0, which means "nothing drawn yet"
+}
+
+std::uint64_t HashDrawListWorld(const DrawList& list) {
+    FrameHasher h;
+    HashWorldInto(h, list);
+    return h.h | 1;
+}
+
+std::uint64_t HashDrawUi(const DrawUi& d) {
+    FrameHasher h;
+    HashUiInto(h, d);
+    return h.h | 1;
 }
 
 }  // namespace sd

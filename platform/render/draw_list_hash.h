@@ -76,5 +76,9 @@ struct FrameHasher {
 
 // Never 0, which means "nothing drawn yet".
 std::uint64_t HashDrawList(const DrawList& list);
+// The same in parts: everything but the UI, and one UI item (a backend that can redraw part
+// of the screen compares these).
+std::uint64_t HashDrawListWorld(const DrawList& list);
+std::uint64_t HashDrawUi(const DrawUi& d);
 
 }  // namespace sd

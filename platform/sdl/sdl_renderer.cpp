@@ -356,11 +356,11 @@ SDL_Rect SdlRenderer::WorldRect(const Rect& w) const {
 
 void SdlRenderer::Clip(const SDL_Rect* r) {
     if (!r) {
-        SDL_RenderSetClipRect(r_, &canvasOut_);
+        SDL_RenderSetClipRect(r_, &frameClip_);
         return;
     }
     SDL_Rect both;
-    if (!SDL_IntersectRect(r, &canvasOut_, &both)) both = {canvasOut_.x, canvasOut_.y, 0, 0};
+    if (!SDL_IntersectRect(r, &frameClip_, &both)) both = {frameClip_.x, frameClip_.y, 0, 0};
     SDL_RenderSetClipRect(r_, &both);
 }
 
@@ -652,7 +652,7 @@ void SdlRenderer::DrawDarkness(const DrawList& list) {
         // Straight onto the software renderer's pixels, the light map sampled bilinearly:
         // far cheaper than a blended copy over the whole view in SDL's software renderer.
         SDL_Rect area{0, 0, surface->w, surface->h};
-        if (SDL_IntersectRect(&area, &canvasOut_, &area)) {
+        if (SDL_IntersectRect(&area, &frameClip_, &area)) {
             const float inv = 1 / letterbox_.scale;
             const int w = area.w;
             // Each light-map row widened to the output once (8.8 fixed point)...
@@ -905,7 +905,7 @@ std::vector<DrawCacheUse> SdlRenderer::CacheUses() const {
             {"terrain", terrainBytes_, terrainBudget_}};
 }
 
-void SdlRenderer::Render(const DrawList& list) {
+void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     ++frame_;
     halfH_ = list.orthoSize > 0 ? list.orthoSize : 10.6667f;
     halfW_ = halfH_ * (kCanvasW / kCanvasH);
@@ -920,10 +920,17 @@ void SdlRenderer::Render(const DrawList& list) {
     SDL_RenderSetViewport(r_, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
     canvasOut_ = OutRect({0, 0, kCanvasW, kCanvasH});
+    frameClip_ = canvasOut_;
     bool bars = canvasOut_.x > 0 || canvasOut_.y > 0 ||
                 canvasOut_.x + canvasOut_.w < letterbox_.outW ||
                 canvasOut_.y + canvasOut_.h < letterbox_.outH;
-    if (bars) {
+    if (only) {
+        // Part of a frame still on the target: everything is drawn again within it only.
+        if (!SDL_IntersectRect(only, &canvasOut_, &frameClip_))
+            frameClip_ = {canvasOut_.x, canvasOut_.y, 0, 0};
+        Clip(nullptr);
+        Fill(frameClip_, {list.clear.r, list.clear.g, list.clear.b, 1});
+    } else if (bars) {
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
         SDL_RenderClear(r_);
         Clip(nullptr);
@@ -980,9 +987,72 @@ void SdlRenderer::Draw(Scene& scene) {
     BuildDrawList(scene, list_, terrainVersion_);
     std::uint64_t h = HashDrawList(list_);
     if (h == lastHash_ && !list_.terrainRebuilt) return;
-    Render(list_);
+    // In software the last frame stays on the target: when only some UI items changed (a line
+    // of a dialog typed on, a counter), only the areas they cover, before and now, are drawn.
+    bool partial = software_ && lastHash_ != 0 && !list_.terrainRebuilt;
+    std::uint64_t world = HashDrawListWorld(list_);
+    partial = partial && world == lastWorld_ && list_.ui.size() == lastUi_.size();
+    dirty_.clear();
+    for (std::size_t i = 0; i < list_.ui.size(); ++i) {
+        UiDrawn now{HashDrawUi(list_.ui[i]), UiExtent(list_.ui[i])};
+        if (partial && now.hash != lastUi_[i].hash)
+            for (const SDL_Rect& r : {lastUi_[i].extent, now.extent})
+                if (r.w > 0 && r.h > 0) dirty_.push_back(r);
+        if (i < lastUi_.size())
+            lastUi_[i] = now;
+        else
+            lastUi_.push_back(now);
+    }
+    lastUi_.resize(list_.ui.size());
+    lastWorld_ = world;
+    // Overlapping areas become one; many, or most of the screen, cost no less drawn whole.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < dirty_.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < dirty_.size() && !merged; ++j)
+                if (SDL_HasIntersection(&dirty_[i], &dirty_[j])) {
+                    SDL_UnionRect(&dirty_[i], &dirty_[j], &dirty_[i]);
+                    dirty_.erase(dirty_.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+    }
+    std::int64_t area = 0;
+    for (const SDL_Rect& r : dirty_)
+        area += std::int64_t(r.w) * r.h;
+    if (dirty_.empty() || dirty_.size() > 4 || area * 2 > std::int64_t(canvasOut_.w) * canvasOut_.h)
+        partial = false;
+    if (partial) {
+        for (const SDL_Rect& r : dirty_)
+            Render(list_, &r);
+    } else {
+        Render(list_);
+    }
     lastHash_ = h;
     pending_ = true;
+}
+
+// Where a UI item can put pixels, in output pixels: its rectangle, and for a text the text as
+// drawn (it may spill out of its rectangle), with a pixel of margin for rounding.
+SDL_Rect SdlRenderer::UiExtent(const DrawUi& d) {
+    SDL_Rect r = OutRect(d.rect);
+    if (d.kind == DrawUi::Text && d.text) {
+        const UiText& t = *d.text;
+        const float s = letterbox_.scale;
+        int px = std::max(1, Round(t.fontSize * s));
+        CachedTexture* c = TextTexture(t.text(), px, t.bold, t.color, t.outline, t.align,
+                                       t.wrap ? std::max(1, r.w) : 0);
+        if (c) {
+            Vec2 at = Out({d.rect.x, d.rect.y});
+            Rect box{at.x, at.y, d.rect.w * s, d.rect.h * s};
+            float x = t.align == TextAlign::Left    ? box.x
+                      : t.align == TextAlign::Right ? box.x + box.w - float(c->w)
+                                                    : box.x + (box.w - float(c->w)) / 2;
+            float y = t.alignTop ? box.y : box.y + (box.h - float(c->h)) / 2;
+            SDL_Rect text{Round(x), Round(y), c->w, c->h};
+            SDL_UnionRect(&r, &text, &r);
+        }
+    }
+    return {r.x - 2, r.y - 2, r.w + 4, r.h + 4};
 }
 
 }  // namespace sd

@@ -37,10 +37,14 @@ class SdlRenderer : public FrameDrawer {
     void Draw(Scene& scene) override;
     bool FramePending() const { return pending_; }
     void MarkPresented() { pending_ = false; }
-    void ForceRedraw() { lastHash_ = 0; }
+    void ForceRedraw() {
+        lastHash_ = 0;
+        lastUi_.clear();
+    }
 
-    // Renders a list now (terrain is taken from it when it carries terrain).
-    void Render(const DrawList& list);
+    // Renders a list now (terrain is taken from it when it carries terrain); with `only`, just
+    // that area of the output, over the frame already there.
+    void Render(const DrawList& list, const SDL_Rect* only = nullptr);
     // Where the canvas goes in the output (window size changes).
     void SetLetterbox(Letterbox lb) {
         letterbox_ = lb;
@@ -107,6 +111,7 @@ class SdlRenderer : public FrameDrawer {
     void DrawVisibleChunk(Chunk& c);
     void KeepTerrainInBudget();
 
+    SDL_Rect UiExtent(const DrawUi& d);
     Vec2 Out(Vec2 canvas) const;
     SDL_Rect OutRect(const Rect& canvas) const;
     SDL_Rect WorldRect(const Rect& w) const;
@@ -166,6 +171,15 @@ class SdlRenderer : public FrameDrawer {
     const Scene* lastScene_ = nullptr;
     std::int64_t lastSceneFrame_ = 0;
     std::uint64_t lastHash_ = 0;
+    // What the frame on the target shows, for drawing only the part that changed.
+    struct UiDrawn {
+        std::uint64_t hash = 0;
+        SDL_Rect extent{0, 0, 0, 0};
+    };
+    std::uint64_t lastWorld_ = 0;
+    std::vector<UiDrawn> lastUi_;
+    std::vector<SDL_Rect> dirty_;
+    SDL_Rect frameClip_{0, 0, 720, 1280};  // where this frame draws
     bool pending_ = false;
 };
 
