@@ -143,20 +143,37 @@ SDL_Texture* SdlRenderer::ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_
     const PixelImage& img = *images_.Get(id);
     std::uint32_t tr = tint >> 24, tg = tint >> 16 & 255, tb = tint >> 8 & 255, ta = tint & 255;
     copyPx_.resize(std::size_t(dst.w) * dst.h);
+    // Source columns once per copy, and whole rows repeated when the source row is the same.
+    copyCols_.resize(std::size_t(dst.w));
+    for (int x = 0; x < dst.w; ++x) {
+        int fx = flip ? dst.w - 1 - x : x;
+        copyCols_[std::size_t(x)] = src.x + int(std::int64_t(fx) * src.w / dst.w);
+    }
+    const bool white = tint == 0xffffffffu;
+    int lastSy = -1;
     for (int y = 0; y < dst.h; ++y) {
         int sy = src.y + int(std::int64_t(y) * src.h / dst.h);
+        std::uint32_t* row = &copyPx_[std::size_t(y) * dst.w];
+        if (sy == lastSy) {
+            std::memcpy(row, row - dst.w, std::size_t(dst.w) * 4);
+            continue;
+        }
+        lastSy = sy;
         for (int x = 0; x < dst.w; ++x) {
-            int fx = flip ? dst.w - 1 - x : x;
-            int sx = src.x + int(std::int64_t(fx) * src.w / dst.w);
-            std::uint32_t p = img.at(sx, sy);
+            std::uint32_t p = img.at(copyCols_[std::size_t(x)], sy);
+            if (white) {
+                row[x] = ToArgb(p);
+                continue;
+            }
             std::uint32_t r = (p >> 24) * tr / 255, g = ((p >> 16) & 255) * tg / 255,
                           b = ((p >> 8) & 255) * tb / 255, a = (p & 255) * ta / 255;
-            copyPx_[std::size_t(y) * dst.w + x] = a << 24 | r << 16 | g << 8 | b;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
         }
     }
     SDL_UpdateTexture(copy, nullptr, copyPx_.data(), dst.w * 4);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     if (copyPx_.size() > 64 * 1024) std::vector<std::uint32_t>().swap(copyPx_);
+    if (copyCols_.size() > 4096) std::vector<int>().swap(copyCols_);
     CachedTexture* c = scaled_.Insert(key, copy, dst.w, dst.h);
     return c ? c->tex : nullptr;
 }

@@ -133,6 +133,7 @@ class SdlRenderer : public FrameDrawer {
     TextureCache<ScaledKey, ScaledKeyHash> scaled_;
     TextureCache<std::string> texts_;
     std::vector<std::uint32_t> copyPx_;
+    std::vector<int> copyCols_;
     struct RecentMiss {
         std::size_t geom = 0;
         std::int64_t frame = -100;
