@@ -4,7 +4,6 @@
 
 #include "mothership/catalogue.h"
 #include "state/submarine_vitals.h"
-#include "vitals/alert_script.h"
 
 namespace sd {
 
@@ -40,7 +39,7 @@ void SubmarineVitals::AddToBuylist(std::string_view upgrade) {
         refusal = "The buy list is full";  // a save holds no more
     }
     if (refusal) {
-        if (alert) alert->MakeAlert("Alert", refusal, 1);
+        Messages().MakeAlert("Alert", refusal, 1);
         return;
     }
     buylist.emplace_back(upgrade);
@@ -69,7 +68,7 @@ void SubmarineVitals::CancelUpgrades() {
 void SubmarineVitals::RushUpgrade() {
     if (!(timeToUpgrade > 0)) return;  // nothing in the air to hurry
     if (moonCoin < kRushCoins) {
-        if (alert) alert->MakeAlert("Alert", "You need 10 Moon Coins to rush the helicopter", 1);
+        Messages().MakeAlert("Alert", "You need 10 Moon Coins to rush the helicopter", 1);
         return;
     }
     moonCoin -= kRushCoins;
@@ -100,8 +99,8 @@ void SubmarineVitals::UpgradeAll() {
         report += '\n';
     }
     buylist.clear();
-    if (alert) alert->MakeAlert("Transport Helicopter Arrived", report, 2);
-    if (economySound) economySound->PlayOneShot(deliveryClip, 1.0f);
+    Messages().MakeAlert("Transport Helicopter Arrived", report, 2);
+    Messages().Play(EconomyCue::Delivery);
     shipped = false;
     if (rushUpgradeButton) rushUpgradeButton->SetActive(false);
 }

@@ -4,7 +4,6 @@
 
 #include "mothership/catalogue.h"
 #include "state/submarine_vitals.h"
-#include "vitals/alert_script.h"
 
 namespace sd {
 
@@ -46,7 +45,7 @@ void Serve(SubmarineVitals& v, const Service& s) {
         message = s.allMoney;
     }
     v.*s.value = v.*s.max;
-    if (v.alert) v.alert->MakeAlert(s.title, message, 1);
+    v.Messages().MakeAlert(s.title, message, 1);
 }
 
 }  // namespace
@@ -88,8 +87,7 @@ void SubmarineVitals::TransferCargoToMothership() {
     cap = int(cap - moved);
     // A count above its list (a damaged save): the list is what is really aboard.
     if (moved < want) cap = int(inventory.size());
-    if (alert)
-        alert->MakeAlert("Transfer",
+    Messages().MakeAlert("Transfer",
                          cap <= 0
                              ? "All ore transfered to mothership storage"
                              : "Mothership capacity reached! Some ore was left on the submarine",

@@ -5,7 +5,6 @@
 
 #include "mothership/catalogue.h"
 #include "state/submarine_vitals.h"
-#include "vitals/alert_script.h"
 
 namespace sd {
 
@@ -38,7 +37,7 @@ int SubmarineVitals::CheckPriceOf(std::string_view item) const {
 
 void SubmarineVitals::SendToSell() {
     if (motherCap < 1) {
-        if (alert) alert->MakeAlert("Sell Cargo", "No cargo to sell", 1);
+        Messages().MakeAlert("Sell Cargo", "No cargo to sell", 1);
         return;
     }
     if (!sellingInventory.empty()) return;  // a trip is under way
@@ -52,21 +51,19 @@ void SubmarineVitals::SendToSell() {
     if (moved < want) motherCap = int(motherInventory.size());
     timeToSell = maxTimeToSell;
     if (rushSellButton) rushSellButton->SetActive(true);
-    if (alert)
-        alert->MakeAlert(
-            "Sell Cargo",
-            motherCap <= 0
-                ? "All cargo sent to transport ship. Money will be accounted once the ship arrives"
-                : "Some cargo sent to transport ship. Money will be accounted once the ship "
-                  "arrives",
-            1);
+    Messages().MakeAlert(
+        "Sell Cargo",
+        motherCap <= 0
+            ? "All cargo sent to transport ship. Money will be accounted once the ship arrives"
+            : "Some cargo sent to transport ship. Money will be accounted once the ship "
+              "arrives",
+        1);
 }
 
 void SubmarineVitals::RushSell() {
     if (!(timeToSell > 0)) return;  // nothing on its way to hurry
     if (moonCoin < kRushCoins) {
-        if (alert)
-            alert->MakeAlert("Alert", "You need 10 Moon Coins to rush the transport ship", 1);
+        Messages().MakeAlert("Alert", "You need 10 Moon Coins to rush the transport ship", 1);
         return;
     }
     moonCoin -= kRushCoins;
@@ -92,8 +89,8 @@ void SubmarineVitals::SellCargo() {
     catalogue::AppendInt(message, total);
     message += "\n\n";
     message += report;
-    if (alert) alert->MakeAlert("Cargo Sold!", message, 2);
-    if (economySound) economySound->PlayOneShot(coinClip, 1.0f);
+    Messages().MakeAlert("Cargo Sold!", message, 2);
+    Messages().Play(EconomyCue::Coin);
 }
 
 void StepSaleTimer(SubmarineVitals& v) {

@@ -5,7 +5,6 @@
 
 #include "state/store_keys.h"
 #include "state/time_text.h"
-#include "vitals/alert_script.h"
 #include "vitals/vitals_rules.h"
 
 namespace sd {
@@ -15,7 +14,7 @@ void SubmarineVitals::OnCreate() {
 
     rend = gameObject().Get<SpriteRenderer>();
     GameObject* box = scene().FindWithTag("Alert");
-    alert = box ? box->Get<AlertScript>() : nullptr;
+    alert = box ? box->Get<MessageSink>() : nullptr;
     inventory.clear();
     motherInventory.clear();
 

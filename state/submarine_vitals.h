@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
 #include "platform/ui/widgets.h"
+#include "state/message_sink.h"
 
 namespace sd {
 
@@ -22,8 +23,6 @@ inline constexpr std::size_t kLongestMotherInventory = 60;   // 3 capacity level
 inline constexpr std::size_t kLongestSellingInventory = 30;  // 3 vehicle levels x 10
 inline constexpr std::size_t kLongestBuylist = 100;
 inline constexpr std::size_t kLongestListEntry = 16;
-
-class AlertScript;
 
 class SubmarineVitals : public Behaviour {
   public:
@@ -118,7 +117,7 @@ class SubmarineVitals : public Behaviour {
     UiText* capacityLevel = nullptr;
     UiText* foodLevel = nullptr;
 
-    AlertScript* alert = nullptr;
+    MessageSink* alert = nullptr;  // the alert box
     UiButton* worldMapButton = nullptr;
     // The economy's own sounds: a sale paid, a delivery landed.
     AudioSource* economySound = nullptr;
@@ -210,7 +209,23 @@ class SubmarineVitals : public Behaviour {
     float GetDrillSpeed() const { return float(drillUpgrade) * 0.3f; }
     float GetDrillUpgrade() const { return float(drillUpgrade); }
 
+    // Where the rules report: the alert box, and the economy's sounds on the record's source.
+    MessageSink& Messages() { return messages_; }
+
   private:
+    struct Outbox final : MessageSink {
+        SubmarineVitals* v;
+        explicit Outbox(SubmarineVitals* owner) : v(owner) {}
+        void MakeAlert(std::string_view title, std::string_view message, int size) override {
+            if (v->alert) v->alert->MakeAlert(title, message, size);
+        }
+        void Play(EconomyCue cue) override {
+            if (v->economySound)
+                v->economySound->PlayOneShot(
+                    cue == EconomyCue::Coin ? v->coinClip : v->deliveryClip, 1.0f);
+        }
+    };
+    Outbox messages_{this};
     void FitWarningStrip(int lines);  // the strip's height follows its number of lines
     std::string frameText_;  // scratch for texts built every frame, so the step does not allocate
 };

@@ -42,7 +42,8 @@ struct Dive {
         b->Click();
     }
     bool Open(const char* what) {
-        if (std::string(what) == "alert") return v->alert->alert->activeSelf();
+        if (std::string(what) == "alert")
+            return s->FindWithTag("Alert")->Get<AlertScript>()->alert->activeSelf();
         if (std::string(what) == "menu") return v->mothershipMenu->activeSelf();
         if (std::string(what) == "map") return pause->worldMap->IsOpen();
         if (std::string(what) == "settings") return pause->settings->IsOpen();

@@ -28,7 +28,7 @@ struct VitalsTest : ::testing::Test {
     // One column off the mothership spot, so the dock stays out of the way.
     void Place(float depth) { Sub().localPosition = {1, -depth, 0}; }
     GameObject& Sub() { return *g.scene().FindWithTag("Player"); }
-    AlertScript& Alert() { return *v->alert; }
+    AlertScript& Alert() { return *g.FindOnTag<AlertScript>("Alert"); }
     bool AlertShown() { return Alert().alert->activeSelf(); }
     std::string Warnings() { return v->warningMessage->text(); }
     bool WarningShown() { return v->warningPanel->activeSelf(); }
@@ -314,6 +314,7 @@ namespace {
 struct InTheGameScene : ::testing::Test {
     test::TestGame g;
     SubmarineVitals* v = nullptr;
+    AlertScript& Alert() { return *g.FindOnTag<AlertScript>("Alert"); }
     void Load() {
         g.prefs.SetString("Mode", "story");
         g.prefs.SetInt("SawTutorial", 1);
@@ -327,7 +328,7 @@ TEST_F(InTheGameScene, StartsWholeAndFindsItsCompanions) {
     Load();
     GameObject& sub = v->gameObject();
     EXPECT_EQ(v->rend, sub.Get<SpriteRenderer>());
-    EXPECT_NE(v->alert, nullptr);
+    EXPECT_EQ(v->alert, g.FindOnTag<AlertScript>("Alert"));
     EXPECT_EQ(v->hp, 20);
     EXPECT_EQ(v->ox, 30);
     EXPECT_EQ(g.engine.time.timeScale(), 1);
@@ -346,7 +347,7 @@ TEST_F(InTheGameScene, HullGameOverExplodesAndATapRestartsTheLevel) {
     EXPECT_FALSE(v->rend->enabled);
     EXPECT_GT(g.scene().LiveObjectCount(), before) << "the explosion";
     g.Frames(70);
-    EXPECT_EQ(v->alert->messageText->text(), "You died because your HP reached 0");
+    EXPECT_EQ(Alert().messageText->text(), "You died because your HP reached 0");
     EXPECT_EQ(g.engine.time.timeScale(), 0);
     g.engine.input.PointerEvent(true, {360, 640});
     g.Frames(1);
@@ -380,7 +381,7 @@ TEST_F(InTheGameScene, RestartAfterStarvingIsPlayable) {
         v = g.FindOnTag<SubmarineVitals>("Player");
         g.Frames(40);
         ASSERT_TRUE(v->dead) << c.mode;
-        EXPECT_EQ(v->alert->messageText->text(), "The mothership's workers starved to death");
+        EXPECT_EQ(Alert().messageText->text(), "The mothership's workers starved to death");
         g.engine.input.PointerEvent(true, {360, 640});
         g.Frames(1);
         g.engine.input.PointerEvent(false, {360, 640});

@@ -6,10 +6,11 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
+#include "state/message_sink.h"
 
 namespace sd {
 
-class AlertScript : public Behaviour {
+class AlertScript : public Behaviour, public MessageSink {
   public:
     UiText* titleText = nullptr;
     UiText* messageText = nullptr;
@@ -21,7 +22,7 @@ class AlertScript : public Behaviour {
 
     AlertScript() { stepsEachFrame = false; }
     void OnCreate() override;
-    void MakeAlert(std::string_view title, std::string_view message, int size);
+    void MakeAlert(std::string_view title, std::string_view message, int size) override;
 };
 
 }  // namespace sd

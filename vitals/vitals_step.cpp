@@ -6,7 +6,6 @@
 #include "state/settings.h"
 #include "state/store_keys.h"
 #include "state/submarine_vitals.h"
-#include "vitals/alert_script.h"
 #include "vitals/vitals_rules.h"
 
 namespace sd {
@@ -116,8 +115,7 @@ Routine SubmarineVitals::DeathRoutine() {
         if (rend) rend->SetEnabled(false);
         co_await Seconds{1.0f};
     }
-    if (alert)
-        alert->MakeAlert("Game Over",
+    Messages().MakeAlert("Game Over",
                          motherFood <= 0 ? "The mothership's workers starved to death"
                                          : "You died because your HP reached 0",
                          1);
