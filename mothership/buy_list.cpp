@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "mothership/catalogue.h"
+#include "mothership/economy.h"
 #include "state/submarine_vitals.h"
 
 namespace sd {
 
 namespace cat = catalogue;
+
+namespace economy {
 
 namespace {
 
@@ -16,76 +19,78 @@ constexpr int kMaxBombs = 5;
 
 }  // namespace
 
-int SubmarineVitals::NumberOfItemsInBuyList(std::string_view upgrade) const {
-    return int(std::count(buylist.begin(), buylist.end(), upgrade));
+int NumberOfItemsInBuyList(const VitalsRecord& v, std::string_view upgrade) {
+    return int(std::count(v.buylist.begin(), v.buylist.end(), upgrade));
 }
 
-bool SubmarineVitals::BombRoomLeft() const {
-    return (long long)bomb + NumberOfItemsInBuyList("bomb") < kMaxBombs;
+bool BombRoomLeft(const VitalsRecord& v) {
+    return (long long)v.bomb + NumberOfItemsInBuyList(v, "bomb") < kMaxBombs;
 }
 
-void SubmarineVitals::AddToBuylist(std::string_view upgrade) {
+bool AddToBuylist(VitalsRecord& v, std::string_view upgrade, MessageSink& out) {
     const char* refusal = nullptr;
-    int price = CostUpgrade(upgrade);
-    if (price < 1 || price > money) {
+    int price = cat::CostUpgrade(v, upgrade);
+    if (price < 1 || price > v.money) {
         refusal = price == cat::kGateCode       ? "Requires Copter upgrade"
                   : price == cat::kMaxLevelCode ? "Maximum upgrade reached"
                                                 : "Not enough money";
-    } else if (upgrade == "tank" && oTank >= 1) {
+    } else if (upgrade == "tank" && v.oTank >= 1) {
         refusal = "You can only have 1 spare oxygen tank";
-    } else if (upgrade == "bomb" && !BombRoomLeft()) {
+    } else if (upgrade == "bomb" && !BombRoomLeft(v)) {
         refusal = "You can only have 5 timer bombs";
-    } else if (buylist.size() >= kLongestBuylist) {
+    } else if (v.buylist.size() >= kLongestBuylist) {
         refusal = "The buy list is full";  // a save holds no more
     }
     if (refusal) {
-        Messages().MakeAlert("Alert", refusal, 1);
-        return;
+        out.MakeAlert("Alert", refusal, 1);
+        return false;
     }
-    buylist.emplace_back(upgrade);
-    money -= price;
+    v.buylist.emplace_back(upgrade);
+    v.money -= price;
+    return true;
 }
 
-void SubmarineVitals::RequestUpgrades() {
-    if (buylist.empty()) return;
-    shipped = true;
-    timeToUpgrade = maxTimeToUpgrade;
-    if (rushUpgradeButton) rushUpgradeButton->SetActive(true);
+bool RequestUpgrades(VitalsRecord& v) {
+    if (v.buylist.empty()) return false;
+    v.shipped = true;
+    v.timeToUpgrade = v.maxTimeToUpgrade;
+    return true;
 }
 
-void SubmarineVitals::CancelUpgrades() {
-    if (buylist.empty()) return;
-    timeToUpgrade = 0;
-    shipped = false;
+void CancelUpgrades(VitalsRecord& v) {
+    if (v.buylist.empty()) return;
+    v.timeToUpgrade = 0;
+    v.shipped = false;
     // Levels only change at a delivery, so today's prices are what was paid. A level raised
     // since by other means has no price any more; such an entry refunds nothing rather than
     // taking the code off the balance.
-    for (const std::string& item : buylist)
-        money = cat::AddClamped(money, std::max(0, CostUpgrade(item)));
-    buylist.clear();
+    for (const std::string& item : v.buylist)
+        v.money = cat::AddClamped(v.money, std::max(0, cat::CostUpgrade(v, item)));
+    v.buylist.clear();
 }
 
-void SubmarineVitals::RushUpgrade() {
-    if (!(timeToUpgrade > 0)) return;  // nothing in the air to hurry
-    if (moonCoin < kRushCoins) {
-        Messages().MakeAlert("Alert", "You need 10 Moon Coins to rush the helicopter", 1);
+void RushUpgrade(VitalsRecord& v, MessageSink& out) {
+    if (!(v.timeToUpgrade > 0)) return;  // nothing in the air to hurry
+    if (v.moonCoin < kRushCoins) {
+        out.MakeAlert("Alert", "You need 10 Moon Coins to rush the helicopter", 1);
         return;
     }
-    moonCoin -= kRushCoins;
-    timeToUpgrade = 0;
+    v.moonCoin -= kRushCoins;
+    v.timeToUpgrade = 0;
 }
 
-void SubmarineVitals::UpgradeAll() {
+bool UpgradeAll(VitalsRecord& v, MessageSink& out, float dt) {
     std::string report;
-    for (const std::string& item : buylist) {
+    bool hullGone = false;
+    for (const std::string& item : v.buylist) {
         if (item == "bomb") {
-            bomb = cat::AddClamped(bomb, 1);
+            v.bomb = cat::AddClamped(v.bomb, 1);
         } else if (item == "tank") {
-            oTank = cat::AddClamped(oTank, 1);
+            v.oTank = cat::AddClamped(v.oTank, 1);
         } else if (item == "supply") {
-            motherFood = motherMaxFood;
+            v.motherFood = v.motherMaxFood;
         } else if (const cat::UpgradeRow* row = cat::FindUpgrade(item)) {
-            cat::Raise(*this, *row);
+            hullGone = cat::Raise(v, *row, dt) || hullGone;
         }
         if (const cat::SupplyRow* s = cat::FindSupply(item)) {
             report += s->report;
@@ -94,41 +99,83 @@ void SubmarineVitals::UpgradeAll() {
             report += "Upgraded ";
             report += item;
             report += " to ";
-            report += NameUpgrade(item, 0);
+            report += cat::NameUpgrade(v, item, 0);
         }
         report += '\n';
     }
-    buylist.clear();
-    Messages().MakeAlert("Transport Helicopter Arrived", report, 2);
-    Messages().Play(EconomyCue::Delivery);
-    shipped = false;
+    v.buylist.clear();
+    out.MakeAlert("Transport Helicopter Arrived", report, 2);
+    out.Play(EconomyCue::Delivery);
+    v.shipped = false;
+    return hullGone;
+}
+
+void BuyListText(const VitalsRecord& v, std::string& text) {
+    text.clear();
+    for (const std::string& item : v.buylist) {
+        text += item;
+        if (!cat::FindSupply(item)) {
+            text += " - ";
+            const cat::UpgradeRow* row = cat::FindUpgrade(item);
+            text += row ? cat::LevelName(*row, (long long)(v.*row->level) + 1) : "??";
+        }
+        text += '\n';
+    }
+}
+
+bool StepDeliveryTimer(VitalsRecord& v, float dt) {
+    if (!(v.timeToUpgrade > 0)) return false;
+    if (!std::isfinite(v.timeToUpgrade)) v.timeToUpgrade = v.maxTimeToUpgrade;
+    v.timeToUpgrade -= dt;
+    return true;
+}
+
+}  // namespace economy
+
+// The behaviour's side: the rush button, the list and the countdown labels.
+
+int SubmarineVitals::NumberOfItemsInBuyList(std::string_view upgrade) const {
+    return economy::NumberOfItemsInBuyList(*this, upgrade);
+}
+
+bool SubmarineVitals::BombRoomLeft() const {
+    return economy::BombRoomLeft(*this);
+}
+
+void SubmarineVitals::AddToBuylist(std::string_view upgrade) {
+    economy::AddToBuylist(*this, upgrade, Messages());
+}
+
+void SubmarineVitals::RequestUpgrades() {
+    if (economy::RequestUpgrades(*this) && rushUpgradeButton) rushUpgradeButton->SetActive(true);
+}
+
+void SubmarineVitals::CancelUpgrades() {
+    economy::CancelUpgrades(*this);
+}
+
+void SubmarineVitals::RushUpgrade() {
+    economy::RushUpgrade(*this, Messages());
+}
+
+void SubmarineVitals::UpgradeAll() {
+    if (economy::UpgradeAll(*this, Messages(), Eng().time.deltaTime)) StartRoutine(DeathRoutine());
     if (rushUpgradeButton) rushUpgradeButton->SetActive(false);
 }
 
 void SubmarineVitals::UpdateBuyList() {
-    frameText_.clear();
-    for (const std::string& item : buylist) {
-        frameText_ += item;
-        if (!cat::FindSupply(item)) {
-            frameText_ += " - ";
-            const cat::UpgradeRow* row = cat::FindUpgrade(item);
-            frameText_ += row ? cat::LevelName(*row, (long long)(this->*row->level) + 1) : "??";
-        }
-        frameText_ += '\n';
-    }
+    economy::BuyListText(*this, frameText_);
     if (buylistText) buylistText->SetText(frameText_);
 }
 
-void StepDeliveryTimer(SubmarineVitals& v) {
-    if (v.timeToUpgrade > 0) {
-        if (!std::isfinite(v.timeToUpgrade)) v.timeToUpgrade = v.maxTimeToUpgrade;
-        v.timeToUpgrade -= v.Eng().time.unscaledDeltaTime;
+void SubmarineVitals::StepDeliveryTimer() {
+    if (economy::StepDeliveryTimer(*this, Eng().time.unscaledDeltaTime)) {
         std::array<char, 24> buf;
-        if (v.upgradeTimerText) v.upgradeTimerText->SetText(cat::SecondsText(buf, v.timeToUpgrade));
-        if (v.rushUpgradeButton && !v.rushUpgradeButton->activeSelf())
-            v.rushUpgradeButton->SetActive(true);
-    } else if (v.rushUpgradeButton && v.rushUpgradeButton->activeSelf()) {
-        v.rushUpgradeButton->SetActive(false);
+        if (upgradeTimerText) upgradeTimerText->SetText(cat::SecondsText(buf, timeToUpgrade));
+        if (rushUpgradeButton && !rushUpgradeButton->activeSelf())
+            rushUpgradeButton->SetActive(true);
+    } else if (rushUpgradeButton && rushUpgradeButton->activeSelf()) {
+        rushUpgradeButton->SetActive(false);
     }
 }
 

@@ -1,7 +1,10 @@
 // The upgrade catalogue: thin lookups into the table of catalogue.h.
 #include "mothership/catalogue.h"
 
+#include "state/submarine_vitals.h"
+
 #include "vitals/vitals_rules.h"
+#include "vitals/vitals_step.h"
 
 namespace sd {
 
@@ -17,27 +20,41 @@ static_assert(kLongestSellingInventory ==
 
 namespace catalogue {
 
-void Raise(SubmarineVitals& v, const UpgradeRow& row) {
+bool Raise(VitalsRecord& v, const UpgradeRow& row, float dt) {
     int& level = v.*row.level;
     if (level < INT_MAX) ++level;
+    bool gone = false;
     switch (row.refill) {
         case Refill::Hull:
-            v.UpdateHp();
+            gone = vitals::UpdateHp(v);
             v.hp = v.maxHp;
             break;
         case Refill::Oxygen:
-            v.UpdateOx();
+            vitals::UpdateOx(v, dt);  // the vitals step of the new level, then a full tank
             v.ox = v.maxOx;
             break;
         case Refill::None:
             break;
     }
+    return gone;
+}
+
+int CostUpgrade(const VitalsRecord& v, std::string_view upgrade) {
+    if (const SupplyRow* s = FindSupply(upgrade)) return v.*s->cost;
+    if (const UpgradeRow* u = FindUpgrade(upgrade)) return Cost(*u, v.*u->level, v.copterUpgrade);
+    return kMaxLevelCode;
+}
+
+std::string NameUpgrade(const VitalsRecord& v, std::string_view upgrade, int add) {
+    const UpgradeRow* u = FindUpgrade(upgrade);
+    if (!u) return "??";
+    return std::string(LevelName(*u, (long long)(v.*u->level) + add));
 }
 
 }  // namespace catalogue
 
 namespace {
-int CostAt(const SubmarineVitals& v, cat::Index i, int lv) {
+int CostAt(const VitalsRecord& v, cat::Index i, int lv) {
     return cat::Cost(cat::kUpgrades[std::size_t(i)], lv, v.copterUpgrade);
 }
 std::string NameAt(cat::Index i, int lv) {
@@ -45,17 +62,13 @@ std::string NameAt(cat::Index i, int lv) {
 }
 }  // namespace
 
+// The record's lookups: thin calls into the rules above.
 int SubmarineVitals::CostUpgrade(std::string_view upgrade) const {
-    if (const cat::SupplyRow* s = cat::FindSupply(upgrade)) return this->*s->cost;
-    if (const cat::UpgradeRow* u = cat::FindUpgrade(upgrade))
-        return cat::Cost(*u, this->*u->level, copterUpgrade);
-    return cat::kMaxLevelCode;
+    return cat::CostUpgrade(*this, upgrade);
 }
 
 std::string SubmarineVitals::NameUpgrade(std::string_view upgrade, int add) const {
-    const cat::UpgradeRow* u = cat::FindUpgrade(upgrade);
-    if (!u) return "??";
-    return std::string(cat::LevelName(*u, (long long)(this->*u->level) + add));
+    return cat::NameUpgrade(*this, upgrade, add);
 }
 
 int SubmarineVitals::CostDrill(int lv) const {
@@ -114,33 +127,37 @@ std::string SubmarineVitals::LevelNameFood(int lv) const {
     return NameAt(cat::kFood, lv);
 }
 
+void SubmarineVitals::Raise(const cat::UpgradeRow& row) {
+    if (cat::Raise(*this, row, Eng().time.deltaTime)) StartRoutine(DeathRoutine());
+}
+
 // Direct upgrades: the delivery's effect of one level, free and unchecked.
 void SubmarineVitals::UpgradeDrill() {
-    cat::Raise(*this, cat::kUpgrades[cat::kDrill]);
+    Raise(cat::kUpgrades[cat::kDrill]);
 }
 void SubmarineVitals::UpgradeHull() {
-    cat::Raise(*this, cat::kUpgrades[cat::kHull]);
+    Raise(cat::kUpgrades[cat::kHull]);
 }
 void SubmarineVitals::UpgradeOxygen() {
-    cat::Raise(*this, cat::kUpgrades[cat::kOxygen]);
+    Raise(cat::kUpgrades[cat::kOxygen]);
 }
 void SubmarineVitals::UpgradeCargo() {
-    cat::Raise(*this, cat::kUpgrades[cat::kCargo]);
+    Raise(cat::kUpgrades[cat::kCargo]);
 }
 void SubmarineVitals::UpgradeEngine() {
-    cat::Raise(*this, cat::kUpgrades[cat::kEngine]);
+    Raise(cat::kUpgrades[cat::kEngine]);
 }
 void SubmarineVitals::UpgradeCopter() {
-    cat::Raise(*this, cat::kUpgrades[cat::kCopter]);
+    Raise(cat::kUpgrades[cat::kCopter]);
 }
 void SubmarineVitals::UpgradeVehicle() {
-    cat::Raise(*this, cat::kUpgrades[cat::kVehicle]);
+    Raise(cat::kUpgrades[cat::kVehicle]);
 }
 void SubmarineVitals::UpgradeCapacity() {
-    cat::Raise(*this, cat::kUpgrades[cat::kCapacity]);
+    Raise(cat::kUpgrades[cat::kCapacity]);
 }
 void SubmarineVitals::UpgradeFood() {
-    cat::Raise(*this, cat::kUpgrades[cat::kFood]);
+    Raise(cat::kUpgrades[cat::kFood]);
 }
 
 }  // namespace sd

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "state/submarine_vitals.h"
+#include "state/vitals_record.h"
 
 namespace sd::catalogue {
 
@@ -22,49 +22,47 @@ enum class Refill { None, Hull, Oxygen };
 
 struct UpgradeRow {
     std::string_view word;  // the buy-list word
-    int SubmarineVitals::*level;
+    int VitalsRecord::*level;
     bool gated;  // a submarine upgrade: the copter level caps it
     int levels;  // highest level; the price table has levels - 1 entries
     std::array<std::string_view, 6> names;
     std::array<int, 5> prices;  // price of the step from level i + 1 to i + 2
     Refill refill;
-    UiText* SubmarineVitals::*levelLabel;
-    UiText* SubmarineVitals::*priceLabel;
 };
 
-using V = SubmarineVitals;
+using V = VitalsRecord;
 // clang-format off
 inline constexpr std::array<UpgradeRow, 9> kUpgrades{{
     // word      level field         gated levels
     //           level names
-    //           step prices                          refill          labels
+    //           step prices                          refill
     {"drill",    &V::drillUpgrade,    true,  6,
                  {"Lv I", "Lv II", "Lv III", "Lv IV", "Lv V", "Ultra"},
-                 {250, 3200, 14000, 50000, 140000},   Refill::None,   &V::drillLevel,    &V::drillPrice},
+                 {250, 3200, 14000, 50000, 140000},   Refill::None},
     {"hull",     &V::hullUpgrade,     true,  6,
                  {"Lv I", "Lv II", "Lv III", "Lv IV", "Lv V", "Armored"},
-                 {100, 2400, 11000, 42000, 100000},   Refill::Hull,   &V::hullLevel,     &V::hullPrice},
+                 {100, 2400, 11000, 42000, 100000},   Refill::Hull},
     {"oxygen",   &V::oxygenUpgrade,   true,  6,
                  {"Mini", "Small", "Medium", "Large", "Double B", "Ultra B"},
-                 {80, 2000, 10000, 40000, 120000},    Refill::Oxygen, &V::oxygenLevel,   &V::oxygenPrice},
+                 {80, 2000, 10000, 40000, 120000},    Refill::Oxygen},
     {"cargo",    &V::cargoUpgrade,    true,  6,
                  {"Mini", "Small", "Medium", "Long", "Double L", "Ultimate"},
-                 {400, 3000, 14400, 54000, 120000},   Refill::None,   &V::cargoLevel,    &V::cargoPrice},
+                 {400, 3000, 14400, 54000, 120000},   Refill::None},
     {"engine",   &V::engineUpgrade,   true,  6,
                  {"Thruster I", "A. Thruster", "Electro A", "Gas A20", "Adv Mech", "Titanium"},
-                 {250, 2800, 12000, 52000, 116000},   Refill::None,   &V::engineLevel,   &V::enginePrice},
+                 {250, 2800, 12000, 52000, 116000},   Refill::None},
     {"copter",   &V::copterUpgrade,   false, 3,
                  {"Lv I", "Lv II", "Lv III"},
-                 {1500, 42000},                       Refill::None,   &V::copterLevel,   &V::copterPrice},
+                 {1500, 42000},                       Refill::None},
     {"vehicle",  &V::vehicleUpgrade,  false, 3,
                  {"Lv I", "Lv II", "Lv III"},
-                 {1400, 34000},                       Refill::None,   &V::vehicleLevel,  &V::vehiclePrice},
+                 {1400, 34000},                       Refill::None},
     {"capacity", &V::capacityUpgrade, false, 3,
                  {"Lv I", "Lv II", "Lv III"},
-                 {1000, 24000},                       Refill::None,   &V::capacityLevel, &V::capacityPrice},
+                 {1000, 24000},                       Refill::None},
     {"food",     &V::foodUpgrade,     false, 3,
                  {"Lv I", "Lv II", "Lv III"},
-                 {800, 42000},                        Refill::None,   &V::foodLevel,     &V::foodPrice},
+                 {800, 42000},                        Refill::None},
 }};
 // clang-format on
 
@@ -73,7 +71,7 @@ enum Index { kDrill, kHull, kOxygen, kCargo, kEngine, kCopter, kVehicle, kCapaci
 
 struct SupplyRow {
     std::string_view word;
-    int SubmarineVitals::*cost;
+    int VitalsRecord::*cost;
     std::string_view report;  // delivery line before the word
 };
 inline constexpr std::array<SupplyRow, 3> kSupplies{{
@@ -110,8 +108,16 @@ inline int Cost(const UpgradeRow& row, int lv, int copterLevel) {
     return price;
 }
 
-// One level up, as a delivery (or a direct upgrade) gives it: refills what the row says.
-void Raise(SubmarineVitals& v, const UpgradeRow& row);
+// One level up, as a delivery (or a direct upgrade) gives it: refills what the row says, after
+// the vitals step of the new level (`dt` is the frame's). True when that step finds the hull
+// gone, so the game is over.
+bool Raise(VitalsRecord& v, const UpgradeRow& row, float dt);
+
+// The price of the next step of a buy-list word (a supply's fixed price), or a code: no level
+// left (or not a word of the catalogue), or barred by the copter.
+int CostUpgrade(const VitalsRecord& v, std::string_view upgrade);
+// The name of the upgrade's level `add` steps from the present one; "??" for none.
+std::string NameUpgrade(const VitalsRecord& v, std::string_view upgrade, int add);
 
 // Moves up to `count` names from the front of `from` to the end of `to`, in order, in one go
 // (a stored list may be long). Returns how many moved: fewer when `from` runs dry first.
@@ -148,12 +154,3 @@ inline std::string_view SecondsText(std::array<char, 24>& buf, float seconds) {
 }
 
 }  // namespace sd::catalogue
-
-namespace sd {
-
-// The two countdowns, run by the shop step every frame on real time, so they go on while the
-// menu pauses the world (selling.cpp, buy_list.cpp).
-void StepSaleTimer(SubmarineVitals& v);
-void StepDeliveryTimer(SubmarineVitals& v);
-
-}  // namespace sd

@@ -3,38 +3,41 @@
 #include <algorithm>
 
 #include "mothership/catalogue.h"
+#include "mothership/economy.h"
 #include "state/submarine_vitals.h"
 
 namespace sd {
+
+namespace economy {
 
 namespace {
 
 // The two services, priced by level; the service is always done in full.
 struct Service {
-    int SubmarineVitals::*level;
+    int VitalsRecord::*level;
     int pricePerLevel;
-    float SubmarineVitals::*value;
-    float SubmarineVitals::*max;
+    float VitalsRecord::*value;
+    float VitalsRecord::*max;
     const char* title;
     const char* paid;
     const char* allMoney;
 };
-constexpr Service kRepair{&SubmarineVitals::hullUpgrade,
+constexpr Service kRepair{&VitalsRecord::hullUpgrade,
                           200,
-                          &SubmarineVitals::hp,
-                          &SubmarineVitals::maxHp,
+                          &VitalsRecord::hp,
+                          &VitalsRecord::maxHp,
                           "Repair Hull",
                           "The submarine's hull was completly repaired!",
                           "You managed to repair the hull with all the money you had."};
-constexpr Service kRefill{&SubmarineVitals::oxygenUpgrade,
+constexpr Service kRefill{&VitalsRecord::oxygenUpgrade,
                           100,
-                          &SubmarineVitals::ox,
-                          &SubmarineVitals::maxOx,
+                          &VitalsRecord::ox,
+                          &VitalsRecord::maxOx,
                           "Refill Oxygen",
                           "Oxygen tank was refilled!",
                           "You managed to refill your oxygen with all the money you had."};
 
-void Serve(SubmarineVitals& v, const Service& s) {
+void Serve(VitalsRecord& v, const Service& s, MessageSink& out) {
     // Wide, and never below 0, so an odd stored level cannot overflow or pay the player.
     long long price = std::max(0LL, (long long)s.pricePerLevel * (v.*s.level) - s.pricePerLevel);
     const char* message = s.paid;
@@ -45,23 +48,63 @@ void Serve(SubmarineVitals& v, const Service& s) {
         message = s.allMoney;
     }
     v.*s.value = v.*s.max;
-    v.Messages().MakeAlert(s.title, message, 1);
+    out.MakeAlert(s.title, message, 1);
 }
 
 }  // namespace
 
+bool ArriveAtDock(VitalsRecord& v, bool onSpot) {
+    if (onSpot) {
+        if (v.alreadyOpened) return false;
+        v.alreadyOpened = true;
+        return true;
+    }
+    v.alreadyOpened = false;
+    return false;
+}
+
+bool SaleDue(const VitalsRecord& v) {
+    return !(v.timeToSell > 0) && !v.sellingInventory.empty();
+}
+
+bool DeliveryDue(const VitalsRecord& v) {
+    return !(v.timeToUpgrade > 0) && !v.buylist.empty() && v.shipped;
+}
+
+void TransferCargoToMothership(VitalsRecord& v, MessageSink& out) {
+    if (v.cap < 1) return;
+    long long room = std::max(0LL, (long long)v.motherMaxCap - v.motherCap);
+    long long want = std::min(room, (long long)v.cap);
+    long long moved = catalogue::MoveFront(v.inventory, v.motherInventory, want);
+    v.motherCap = catalogue::AddClamped(v.motherCap, moved);
+    v.cap = int(v.cap - moved);
+    // A count above its list (a damaged save): the list is what is really aboard.
+    if (moved < want) v.cap = int(v.inventory.size());
+    out.MakeAlert("Transfer",
+                  v.cap <= 0 ? "All ore transfered to mothership storage"
+                             : "Mothership capacity reached! Some ore was left on the submarine",
+                  1);
+}
+
+void RepairHull(VitalsRecord& v, MessageSink& out) {
+    Serve(v, kRepair, out);
+}
+
+void RefillOxigen(VitalsRecord& v, MessageSink& out) {
+    Serve(v, kRefill, out);
+}
+
+}  // namespace economy
+
+// The behaviour's side: the menu, the pause and the save.
+
 void SubmarineVitals::CheckPostionToOpenMenu() {
     Vec3 p = gameObject().Position();
-    if (p.x == 0.0f && p.y == 0.0f) {
-        if (!alreadyOpened) {
-            OpenMenu();
-            alreadyOpened = true;
-        }
-        if (!(timeToSell > 0) && !sellingInventory.empty()) SellCargo();
-        if (!(timeToUpgrade > 0) && !buylist.empty() && shipped) UpgradeAll();
-    } else if (alreadyOpened) {
-        alreadyOpened = false;
-    }
+    const bool onSpot = p.x == 0.0f && p.y == 0.0f;
+    if (economy::ArriveAtDock(*this, onSpot)) OpenMenu();
+    if (!onSpot) return;
+    if (economy::SaleDue(*this)) SellCargo();
+    if (economy::DeliveryDue(*this)) UpgradeAll();
 }
 
 void SubmarineVitals::OpenMenu() {
@@ -79,27 +122,15 @@ void SubmarineVitals::CloseMenu() {
 }
 
 void SubmarineVitals::TransferCargoToMothership() {
-    if (cap < 1) return;
-    long long room = std::max(0LL, (long long)motherMaxCap - motherCap);
-    long long want = std::min(room, (long long)cap);
-    long long moved = catalogue::MoveFront(inventory, motherInventory, want);
-    motherCap = catalogue::AddClamped(motherCap, moved);
-    cap = int(cap - moved);
-    // A count above its list (a damaged save): the list is what is really aboard.
-    if (moved < want) cap = int(inventory.size());
-    Messages().MakeAlert("Transfer",
-                         cap <= 0
-                             ? "All ore transfered to mothership storage"
-                             : "Mothership capacity reached! Some ore was left on the submarine",
-                         1);
+    economy::TransferCargoToMothership(*this, Messages());
 }
 
 void SubmarineVitals::RepairHull() {
-    Serve(*this, kRepair);
+    economy::RepairHull(*this, Messages());
 }
 
 void SubmarineVitals::RefillOxigen() {
-    Serve(*this, kRefill);
+    economy::RefillOxigen(*this, Messages());
 }
 
 }  // namespace sd

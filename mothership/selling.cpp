@@ -4,9 +4,12 @@
 #include <array>
 
 #include "mothership/catalogue.h"
+#include "mothership/economy.h"
 #include "state/submarine_vitals.h"
 
 namespace sd {
+
+namespace economy {
 
 namespace {
 
@@ -29,79 +32,104 @@ constexpr int kRushCoins = 10;
 
 }  // namespace
 
-int SubmarineVitals::CheckPriceOf(std::string_view item) const {
+int CheckPriceOf(std::string_view item) {
     for (const OrePrice& o : kOrePrices)
         if (o.name == item) return o.price;
     return 0;
 }
 
-void SubmarineVitals::SendToSell() {
-    if (motherCap < 1) {
-        Messages().MakeAlert("Sell Cargo", "No cargo to sell", 1);
-        return;
+bool SendToSell(VitalsRecord& v, MessageSink& out) {
+    if (v.motherCap < 1) {
+        out.MakeAlert("Sell Cargo", "No cargo to sell", 1);
+        return false;
     }
-    if (!sellingInventory.empty()) return;  // a trip is under way
+    if (!v.sellingInventory.empty()) return false;  // a trip is under way
     // Nothing is aboard, whatever a damaged save says the count is.
-    vehicleCap = 0;
-    long long room = std::max(0LL, (long long)vehicleMaxCap - vehicleCap);
-    long long want = std::min(room, (long long)motherCap);
-    long long moved = catalogue::MoveFront(motherInventory, sellingInventory, want);
-    vehicleCap = int(moved);
-    motherCap = int(motherCap - moved);
-    if (moved < want) motherCap = int(motherInventory.size());
-    timeToSell = maxTimeToSell;
-    if (rushSellButton) rushSellButton->SetActive(true);
-    Messages().MakeAlert(
+    v.vehicleCap = 0;
+    long long room = std::max(0LL, (long long)v.vehicleMaxCap - v.vehicleCap);
+    long long want = std::min(room, (long long)v.motherCap);
+    long long moved = catalogue::MoveFront(v.motherInventory, v.sellingInventory, want);
+    v.vehicleCap = int(moved);
+    v.motherCap = int(v.motherCap - moved);
+    if (moved < want) v.motherCap = int(v.motherInventory.size());
+    v.timeToSell = v.maxTimeToSell;
+    out.MakeAlert(
         "Sell Cargo",
-        motherCap <= 0
+        v.motherCap <= 0
             ? "All cargo sent to transport ship. Money will be accounted once the ship arrives"
             : "Some cargo sent to transport ship. Money will be accounted once the ship "
               "arrives",
         1);
+    return true;
 }
 
-void SubmarineVitals::RushSell() {
-    if (!(timeToSell > 0)) return;  // nothing on its way to hurry
-    if (moonCoin < kRushCoins) {
-        Messages().MakeAlert("Alert", "You need 10 Moon Coins to rush the transport ship", 1);
+void RushSell(VitalsRecord& v, MessageSink& out) {
+    if (!(v.timeToSell > 0)) return;  // nothing on its way to hurry
+    if (v.moonCoin < kRushCoins) {
+        out.MakeAlert("Alert", "You need 10 Moon Coins to rush the transport ship", 1);
         return;
     }
-    moonCoin -= kRushCoins;
-    timeToSell = 0;
+    v.moonCoin -= kRushCoins;
+    v.timeToSell = 0;
 }
 
-void SubmarineVitals::SellCargo() {
+void SellCargo(VitalsRecord& v, MessageSink& out) {
     std::string report;
     long long total = 0;
-    for (const std::string& ore : sellingInventory) {
+    for (const std::string& ore : v.sellingInventory) {
         int price = CheckPriceOf(ore);
         total += price;
-        money = catalogue::AddClamped(money, price);
+        v.money = catalogue::AddClamped(v.money, price);
         report += ore;
         report += " - $";
         catalogue::AppendInt(report, price);
         report += '\n';
     }
-    sellingInventory.clear();
-    vehicleCap = 0;
-    if (rushSellButton) rushSellButton->SetActive(false);
+    v.sellingInventory.clear();
+    v.vehicleCap = 0;
     std::string message = "Total: ";
     catalogue::AppendInt(message, total);
     message += "\n\n";
     message += report;
-    Messages().MakeAlert("Cargo Sold!", message, 2);
-    Messages().Play(EconomyCue::Coin);
+    out.MakeAlert("Cargo Sold!", message, 2);
+    out.Play(EconomyCue::Coin);
 }
 
-void StepSaleTimer(SubmarineVitals& v) {
-    if (v.timeToSell > 0) {
-        if (!std::isfinite(v.timeToSell)) v.timeToSell = v.maxTimeToSell;
-        v.timeToSell -= v.Eng().time.unscaledDeltaTime;
+bool StepSaleTimer(VitalsRecord& v, float dt) {
+    if (!(v.timeToSell > 0)) return false;
+    if (!std::isfinite(v.timeToSell)) v.timeToSell = v.maxTimeToSell;
+    v.timeToSell -= dt;
+    return true;
+}
+
+}  // namespace economy
+
+// The behaviour's side: the rush button and the countdown label.
+
+int SubmarineVitals::CheckPriceOf(std::string_view item) const {
+    return economy::CheckPriceOf(item);
+}
+
+void SubmarineVitals::SendToSell() {
+    if (economy::SendToSell(*this, Messages()) && rushSellButton) rushSellButton->SetActive(true);
+}
+
+void SubmarineVitals::RushSell() {
+    economy::RushSell(*this, Messages());
+}
+
+void SubmarineVitals::SellCargo() {
+    economy::SellCargo(*this, Messages());
+    if (rushSellButton) rushSellButton->SetActive(false);
+}
+
+void SubmarineVitals::StepSaleTimer() {
+    if (economy::StepSaleTimer(*this, Eng().time.unscaledDeltaTime)) {
         std::array<char, 24> buf;
-        if (v.sellTimerText) v.sellTimerText->SetText(catalogue::SecondsText(buf, v.timeToSell));
-        if (v.rushSellButton && !v.rushSellButton->activeSelf()) v.rushSellButton->SetActive(true);
-    } else if (v.rushSellButton && v.rushSellButton->activeSelf()) {
-        v.rushSellButton->SetActive(false);
+        if (sellTimerText) sellTimerText->SetText(catalogue::SecondsText(buf, timeToSell));
+        if (rushSellButton && !rushSellButton->activeSelf()) rushSellButton->SetActive(true);
+    } else if (rushSellButton && rushSellButton->activeSelf()) {
+        rushSellButton->SetActive(false);
     }
 }
 

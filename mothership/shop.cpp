@@ -8,13 +8,33 @@ namespace sd {
 
 namespace cat = catalogue;
 
+namespace {
+
+// The shop's two labels of each catalogue row, in the catalogue's order.
+struct RowLabels {
+    UiText* SubmarineVitals::*level;
+    UiText* SubmarineVitals::*price;
+};
+using V = SubmarineVitals;
+constexpr RowLabels kLabels[] = {
+    {&V::drillLevel, &V::drillPrice},     {&V::hullLevel, &V::hullPrice},
+    {&V::oxygenLevel, &V::oxygenPrice},   {&V::cargoLevel, &V::cargoPrice},
+    {&V::engineLevel, &V::enginePrice},   {&V::copterLevel, &V::copterPrice},
+    {&V::vehicleLevel, &V::vehiclePrice}, {&V::capacityLevel, &V::capacityPrice},
+    {&V::foodLevel, &V::foodPrice},
+};
+static_assert(std::size(kLabels) == cat::kUpgrades.size(), "two labels for every upgrade");
+
+}  // namespace
+
 void SubmarineVitals::UpdateShop() {
-    StepSaleTimer(*this);
-    StepDeliveryTimer(*this);
-    for (const cat::UpgradeRow& row : cat::kUpgrades) {
+    StepSaleTimer();
+    StepDeliveryTimer();
+    for (std::size_t i = 0; i < cat::kUpgrades.size(); ++i) {
+        const cat::UpgradeRow& row = cat::kUpgrades[i];
         int level = this->*row.level;
-        if (UiText* label = this->*row.levelLabel) label->SetText(cat::LevelName(row, level));
-        UiText* price = this->*row.priceLabel;
+        if (UiText* label = this->*kLabels[i].level) label->SetText(cat::LevelName(row, level));
+        UiText* price = this->*kLabels[i].price;
         if (!price) continue;
         int cost = cat::Cost(row, level, copterUpgrade);
         if (cost >= 0) {

@@ -11,66 +11,20 @@
 #include "platform/render/render.h"
 #include "platform/ui/widgets.h"
 #include "state/message_sink.h"
+#include "state/vitals_record.h"
 
 namespace sd {
 
-// The longest lists play can make: the hold, the storage and the transport ship at their
-// highest levels, and the buy list's own limit; and the longest entry (an ore or a buy-list
-// word, with room to spare). Longer ones only come from a damaged save, and are cut to these
-// when it is loaded, so nothing drawn from a list grows without bound.
-inline constexpr std::size_t kLongestInventory = 30;         // 6 cargo levels x 5
-inline constexpr std::size_t kLongestMotherInventory = 60;   // 3 capacity levels x 20
-inline constexpr std::size_t kLongestSellingInventory = 30;  // 3 vehicle levels x 10
-inline constexpr std::size_t kLongestBuylist = 100;
-inline constexpr std::size_t kLongestListEntry = 16;
+namespace catalogue {
+struct UpgradeRow;
+}
 
-class SubmarineVitals : public Behaviour {
+class SubmarineVitals : public Behaviour, public VitalsRecord {
   public:
-    // Run state and economy, in declaration order (widget fields interleaved below).
+    // The values live in the record (state/vitals_record.h); here are its scene references.
     Template explosionEffect;
     SpriteRenderer* rend = nullptr;
-    float timeAttackSeconds = 0;
     UiText* timeAttackText = nullptr;
-    int money = 0;
-    int moonCoin = 0;
-    float timeToSell = 0;
-    float maxTimeToSell = 60.0f;
-    float timeToUpgrade = 0;
-    float maxTimeToUpgrade = 60.0f;
-    bool dead = false;
-    float ox = 0;
-    float maxOx = 0;
-    float hp = 0;
-    float maxHp = 0;
-    float press = 0;
-    float maxPress = 0;
-    int cap = 0;
-    int maxCap = 0;
-    int oTank = 0;
-    int bomb = 0;
-    std::vector<std::string> inventory;
-    int drillUpgrade = 1;
-    int hullUpgrade = 1;
-    int oxygenUpgrade = 1;
-    int cargoUpgrade = 1;
-    int engineUpgrade = 1;
-    int bombCost = 2000;
-    int tankCost = 1000;
-    int supplyCost = 500;
-    float motherFood = 0;
-    float motherMaxFood = 0;
-    std::vector<std::string> motherInventory;
-    std::vector<std::string> sellingInventory;
-    int motherCap = 0;
-    int motherMaxCap = 0;
-    int vehicleCap = 0;
-    int vehicleMaxCap = 0;
-    int copterUpgrade = 1;
-    int vehicleUpgrade = 1;
-    int capacityUpgrade = 1;
-    int foodUpgrade = 1;
-    std::vector<std::string> buylist;
-    bool shipped = false;
 
     // HUD and menu widgets, assigned by the scene.
     UiText* capacityText = nullptr;
@@ -95,8 +49,6 @@ class SubmarineVitals : public Behaviour {
     GameObject* rushUpgradeButton = nullptr;
     GameObject* bombButton = nullptr;
     UiText* warningMessage = nullptr;
-
-    bool alreadyOpened = false;
 
     UiText* drillPrice = nullptr;
     UiText* hullPrice = nullptr;
@@ -226,8 +178,13 @@ class SubmarineVitals : public Behaviour {
         }
     };
     Outbox messages_{this};
-    void FitWarningStrip(int lines);  // the strip's height follows its number of lines
-    std::string frameText_;  // scratch for texts built every frame, so the step does not allocate
+    void FitWarningStrip(int lines);
+    void Raise(const catalogue::UpgradeRow& row);  // a level up; a hull gone ends the game
+    // The two countdowns, run by the shop step every frame on real time, so they go on while
+    // the menu pauses the world.
+    void StepSaleTimer();
+    void StepDeliveryTimer();  // the strip's height follows its number of lines
+    std::string frameText_;    // scratch for texts built every frame, so the step does not allocate
 };
 
 }  // namespace sd

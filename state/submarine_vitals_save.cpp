@@ -15,7 +15,7 @@ namespace sd {
 
 namespace {
 
-using V = SubmarineVitals;
+using V = VitalsRecord;
 
 // How the record keeps each slot key, row for row with keys::kSlot (which holds the names).
 struct SlotField {
@@ -74,7 +74,7 @@ struct KeyName {
     operator std::string_view() const { return {buf, len}; }
 };
 
-void WriteSlot(V& v, Prefs& prefs, keys::Mode mode) {
+void WriteSlot(const V& v, Prefs& prefs, keys::Mode mode) {
     for (std::size_t n = 0; n < std::size(kSlot); ++n) {
         const SlotField& row = kSlot[n];
         const KeyName key(n, mode);
@@ -136,23 +136,29 @@ void ReadSlot(V& v, const Prefs& prefs, keys::Mode mode) {
 
 }  // namespace
 
-void SubmarineVitals::Save() {
-    Prefs& prefs = Eng().prefs;
+void SaveRecord(const VitalsRecord& v, Prefs& prefs) {
     const keys::Mode mode = keys::StoredMode(prefs);
     if (mode == keys::Mode::None) return;  // no slot to save into
-    WriteSlot(*this, prefs, mode);
-    if (mode == keys::Mode::Time) prefs.SetFloat(keys::kTimeAttackSeconds, timeAttackSeconds);
+    WriteSlot(v, prefs, mode);
+    if (mode == keys::Mode::Time) prefs.SetFloat(keys::kTimeAttackSeconds, v.timeAttackSeconds);
+}
+
+void LoadRecord(VitalsRecord& v, const Prefs& prefs) {
+    const keys::Mode mode = keys::StoredMode(prefs);
+    if (mode == keys::Mode::None) return;
+    ReadSlot(v, prefs, mode);
+    if (mode == keys::Mode::Time) {
+        if (float t = prefs.GetFloat(keys::kTimeAttackSeconds); t != 0 && std::isfinite(t))
+            v.timeAttackSeconds = t;
+    }
+}
+
+void SubmarineVitals::Save() {
+    SaveRecord(*this, Eng().prefs);
 }
 
 void SubmarineVitals::Load() {
-    const Prefs& prefs = Eng().prefs;
-    const keys::Mode mode = keys::StoredMode(prefs);
-    if (mode == keys::Mode::None) return;
-    ReadSlot(*this, prefs, mode);
-    if (mode == keys::Mode::Time) {
-        if (float t = prefs.GetFloat(keys::kTimeAttackSeconds); t != 0 && std::isfinite(t))
-            timeAttackSeconds = t;
-    }
+    LoadRecord(*this, Eng().prefs);
 }
 
 }  // namespace sd

@@ -66,4 +66,11 @@ struct VitalsRecord {
     bool alreadyOpened = false;
 };
 
+class Prefs;
+// The record's two save slots: the story slot under the field names, the time-attack slot under
+// the same names with "TIME" in front; nothing happens while no mode is stored
+// (state/submarine_vitals_save.cpp).
+void SaveRecord(const VitalsRecord& v, Prefs& prefs);
+void LoadRecord(VitalsRecord& v, const Prefs& prefs);
+
 }  // namespace sd

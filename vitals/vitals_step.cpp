@@ -7,52 +7,57 @@
 #include "state/store_keys.h"
 #include "state/submarine_vitals.h"
 #include "vitals/vitals_rules.h"
+#include "vitals/vitals_step.h"
 
 namespace sd {
 
 using namespace vitals;
 
-void SubmarineVitals::UpdateOx() {
-    maxOx = FloatProduct(kOxPerLevel, oxygenUpgrade);
-    if (ox > 0) {
-        ox -= Eng().time.deltaTime;
-    } else if (oTank >= 1) {
-        --oTank;
-        ox = kTankRefill * maxOx;
+namespace vitals {
+
+void UpdateOx(VitalsRecord& v, float dt) {
+    v.maxOx = FloatProduct(kOxPerLevel, v.oxygenUpgrade);
+    if (v.ox > 0) {
+        v.ox -= dt;
+    } else if (v.oTank >= 1) {
+        --v.oTank;
+        v.ox = kTankRefill * v.maxOx;
     } else {
-        hp -= kSuffocationPerSecond * Eng().time.deltaTime;
+        v.hp -= kSuffocationPerSecond * dt;
     }
 }
 
-void SubmarineVitals::UpdateHp() {
-    maxHp = FloatProduct(kHullPerLevel, hullUpgrade);
-    if (hp <= 0 && !dead) StartRoutine(DeathRoutine());
+bool UpdateHp(VitalsRecord& v) {
+    v.maxHp = FloatProduct(kHullPerLevel, v.hullUpgrade);
+    return v.hp <= 0 && !v.dead;
 }
 
-void SubmarineVitals::UpdatePress() {
-    maxPress = FloatProduct(kPressPerLevel, hullUpgrade);
-    press = 0.0f - gameObject().Position().y;  // +0 at the surface, not -0
-    if (press > maxPress) hp -= Eng().time.deltaTime;
+void UpdatePress(VitalsRecord& v, float y, float dt) {
+    v.maxPress = FloatProduct(kPressPerLevel, v.hullUpgrade);
+    v.press = 0.0f - y;  // +0 at the surface, not -0
+    if (v.press > v.maxPress) v.hp -= dt;
 }
 
-void SubmarineVitals::UpdateCap() {
-    maxCap = IntProduct(kCargoPerLevel, cargoUpgrade);
-    vehicleMaxCap = IntProduct(kVehiclePerLevel, vehicleUpgrade);
-    if (cargoLimitText) {
-        char buf[16];
-        auto r = std::to_chars(buf, buf + sizeof buf, vehicleMaxCap);
-        cargoLimitText->SetText(std::string_view(buf, std::size_t(r.ptr - buf)));
-    }
+void UpdateCap(VitalsRecord& v) {
+    v.maxCap = IntProduct(kCargoPerLevel, v.cargoUpgrade);
+    v.vehicleMaxCap = IntProduct(kVehiclePerLevel, v.vehicleUpgrade);
 }
 
-void SubmarineVitals::UpdateFood() {
-    if (motherFood <= 0 && !dead) StartRoutine(DeathRoutine());
-    motherMaxFood = FloatProduct(kFoodPerLevel, foodUpgrade);
-    motherFood -= Eng().time.deltaTime / kFoodPerSecondDivisor;
+bool Starving(const VitalsRecord& v) {
+    return v.motherFood <= 0 && !v.dead;
 }
 
-void SubmarineVitals::UpdateMotherCapacity() {
-    motherMaxCap = IntProduct(kCapacityPerLevel, capacityUpgrade);
+void UpdateFood(VitalsRecord& v, float dt) {
+    v.motherMaxFood = FloatProduct(kFoodPerLevel, v.foodUpgrade);
+    v.motherFood -= dt / kFoodPerSecondDivisor;
+}
+
+void UpdateMotherCapacity(VitalsRecord& v) {
+    v.motherMaxCap = IntProduct(kCapacityPerLevel, v.capacityUpgrade);
+}
+
+float FullFood(const VitalsRecord& v) {
+    return FloatProduct(kFoodPerLevel, v.foodUpgrade);
 }
 
 namespace {
@@ -70,30 +75,70 @@ constexpr WarningLine kWarnings[] = {
     {WarningLine::LowFood, "Low Mothership Food Supply"},
 };
 
+bool Holds(const VitalsRecord& v, WarningLine::Kind k) {
+    switch (k) {
+        case WarningLine::LowOx:
+            return v.ox < kWarningShare * v.maxOx;
+        case WarningLine::LowHp:
+            return v.hp < kWarningShare * v.maxHp;
+        case WarningLine::HighPress:
+            return v.press > v.maxPress;
+        case WarningLine::LowFood:
+            return v.motherFood < kWarningShare * v.motherMaxFood;
+    }
+    return false;
+}
+
 }  // namespace
 
-void SubmarineVitals::CheckWarning() {
-    auto holds = [this](WarningLine::Kind k) {
-        switch (k) {
-            case WarningLine::LowOx:
-                return ox < kWarningShare * maxOx;
-            case WarningLine::LowHp:
-                return hp < kWarningShare * maxHp;
-            case WarningLine::HighPress:
-                return press > maxPress;
-            case WarningLine::LowFood:
-                return motherFood < kWarningShare * motherMaxFood;
-        }
-        return false;
-    };
-    frameText_.clear();
+int WarningLines(const VitalsRecord& v, std::string& text) {
+    text.clear();
     int lines = 0;
     for (const WarningLine& w : kWarnings) {
-        if (!holds(w.kind)) continue;
-        if (!frameText_.empty()) frameText_ += '\n';
-        frameText_ += w.line;
+        if (!Holds(v, w.kind)) continue;
+        if (!text.empty()) text += '\n';
+        text += w.line;
         ++lines;
     }
+    return lines;
+}
+
+}  // namespace vitals
+
+// The record's sub-steps: the rules above, then what they ask of the scene.
+
+void SubmarineVitals::UpdateOx() {
+    vitals::UpdateOx(*this, Eng().time.deltaTime);
+}
+
+void SubmarineVitals::UpdateHp() {
+    if (vitals::UpdateHp(*this)) StartRoutine(DeathRoutine());
+}
+
+void SubmarineVitals::UpdatePress() {
+    vitals::UpdatePress(*this, gameObject().Position().y, Eng().time.deltaTime);
+}
+
+void SubmarineVitals::UpdateCap() {
+    vitals::UpdateCap(*this);
+    if (cargoLimitText) {
+        char buf[16];
+        auto r = std::to_chars(buf, buf + sizeof buf, vehicleMaxCap);
+        cargoLimitText->SetText(std::string_view(buf, std::size_t(r.ptr - buf)));
+    }
+}
+
+void SubmarineVitals::UpdateFood() {
+    if (vitals::Starving(*this)) StartRoutine(DeathRoutine());
+    vitals::UpdateFood(*this, Eng().time.deltaTime);
+}
+
+void SubmarineVitals::UpdateMotherCapacity() {
+    vitals::UpdateMotherCapacity(*this);
+}
+
+void SubmarineVitals::CheckWarning() {
+    int lines = vitals::WarningLines(*this, frameText_);
     if (lines > 0) {
         if (warningPanel) {
             warningPanel->SetActive(true);
@@ -127,7 +172,7 @@ Routine SubmarineVitals::DeathRoutine() {
             // again within seconds of every restart.
             if (motherFood <= 0) {
                 const keys::Mode mode = keys::StoredMode(eng.prefs);
-                float full = FloatProduct(kFoodPerLevel, foodUpgrade);
+                float full = FullFood(*this);
                 if (mode != keys::Mode::None)
                     eng.prefs.SetFloat(keys::InSlot(mode, keys::kMotherFood), full);
             }
