@@ -4,7 +4,6 @@
 
 #include "mothership/catalogue.h"
 #include "mothership/economy.h"
-#include "state/submarine_vitals.h"
 
 namespace sd {
 
@@ -131,52 +130,5 @@ bool StepDeliveryTimer(VitalsRecord& v, float dt) {
 }
 
 }  // namespace economy
-
-// The behaviour's side: the rush button, the list and the countdown labels.
-
-int SubmarineVitals::NumberOfItemsInBuyList(std::string_view upgrade) const {
-    return economy::NumberOfItemsInBuyList(*this, upgrade);
-}
-
-bool SubmarineVitals::BombRoomLeft() const {
-    return economy::BombRoomLeft(*this);
-}
-
-void SubmarineVitals::AddToBuylist(std::string_view upgrade) {
-    economy::AddToBuylist(*this, upgrade, Messages());
-}
-
-void SubmarineVitals::RequestUpgrades() {
-    if (economy::RequestUpgrades(*this) && rushUpgradeButton) rushUpgradeButton->SetActive(true);
-}
-
-void SubmarineVitals::CancelUpgrades() {
-    economy::CancelUpgrades(*this);
-}
-
-void SubmarineVitals::RushUpgrade() {
-    economy::RushUpgrade(*this, Messages());
-}
-
-void SubmarineVitals::UpgradeAll() {
-    if (economy::UpgradeAll(*this, Messages(), Eng().time.deltaTime)) StartRoutine(DeathRoutine());
-    if (rushUpgradeButton) rushUpgradeButton->SetActive(false);
-}
-
-void SubmarineVitals::UpdateBuyList() {
-    economy::BuyListText(*this, frameText_);
-    if (buylistText) buylistText->SetText(frameText_);
-}
-
-void SubmarineVitals::StepDeliveryTimer() {
-    if (economy::StepDeliveryTimer(*this, Eng().time.unscaledDeltaTime)) {
-        std::array<char, 24> buf;
-        if (upgradeTimerText) upgradeTimerText->SetText(cat::SecondsText(buf, timeToUpgrade));
-        if (rushUpgradeButton && !rushUpgradeButton->activeSelf())
-            rushUpgradeButton->SetActive(true);
-    } else if (rushUpgradeButton && rushUpgradeButton->activeSelf()) {
-        rushUpgradeButton->SetActive(false);
-    }
-}
 
 }  // namespace sd

@@ -4,7 +4,6 @@
 
 #include "mothership/catalogue.h"
 #include "mothership/economy.h"
-#include "state/submarine_vitals.h"
 
 namespace sd {
 
@@ -95,42 +94,5 @@ void RefillOxigen(VitalsRecord& v, MessageSink& out) {
 }
 
 }  // namespace economy
-
-// The behaviour's side: the menu, the pause and the save.
-
-void SubmarineVitals::CheckPostionToOpenMenu() {
-    Vec3 p = gameObject().Position();
-    const bool onSpot = p.x == 0.0f && p.y == 0.0f;
-    if (economy::ArriveAtDock(*this, onSpot)) OpenMenu();
-    if (!onSpot) return;
-    if (economy::SaleDue(*this)) SellCargo();
-    if (economy::DeliveryDue(*this)) UpgradeAll();
-}
-
-void SubmarineVitals::OpenMenu() {
-    Eng().time.Pause(PauseReason::Dock);
-    if (mothershipMenu) mothershipMenu->SetActive(true);
-    alreadyOpened = true;
-    TransferCargoToMothership();
-    Save();
-}
-
-void SubmarineVitals::CloseMenu() {
-    Eng().time.Resume(PauseReason::Dock);
-    if (mothershipMenu) mothershipMenu->SetActive(false);
-    Save();
-}
-
-void SubmarineVitals::TransferCargoToMothership() {
-    economy::TransferCargoToMothership(*this, Messages());
-}
-
-void SubmarineVitals::RepairHull() {
-    economy::RepairHull(*this, Messages());
-}
-
-void SubmarineVitals::RefillOxigen() {
-    economy::RefillOxigen(*this, Messages());
-}
 
 }  // namespace sd

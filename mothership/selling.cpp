@@ -5,7 +5,6 @@
 
 #include "mothership/catalogue.h"
 #include "mothership/economy.h"
-#include "state/submarine_vitals.h"
 
 namespace sd {
 
@@ -103,34 +102,5 @@ bool StepSaleTimer(VitalsRecord& v, float dt) {
 }
 
 }  // namespace economy
-
-// The behaviour's side: the rush button and the countdown label.
-
-int SubmarineVitals::CheckPriceOf(std::string_view item) const {
-    return economy::CheckPriceOf(item);
-}
-
-void SubmarineVitals::SendToSell() {
-    if (economy::SendToSell(*this, Messages()) && rushSellButton) rushSellButton->SetActive(true);
-}
-
-void SubmarineVitals::RushSell() {
-    economy::RushSell(*this, Messages());
-}
-
-void SubmarineVitals::SellCargo() {
-    economy::SellCargo(*this, Messages());
-    if (rushSellButton) rushSellButton->SetActive(false);
-}
-
-void SubmarineVitals::StepSaleTimer() {
-    if (economy::StepSaleTimer(*this, Eng().time.unscaledDeltaTime)) {
-        std::array<char, 24> buf;
-        if (sellTimerText) sellTimerText->SetText(catalogue::SecondsText(buf, timeToSell));
-        if (rushSellButton && !rushSellButton->activeSelf()) rushSellButton->SetActive(true);
-    } else if (rushSellButton && rushSellButton->activeSelf()) {
-        rushSellButton->SetActive(false);
-    }
-}
 
 }  // namespace sd

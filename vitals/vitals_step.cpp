@@ -1,17 +1,12 @@
-// The vitals sub-steps of the record's frame: air, hull, depth, holds, food, warnings, and the
-// game over.
-#include <charconv>
+// The rules of the vitals on the plain record: air, hull, depth, holds, food and warnings.
+#include <string>
 #include <string_view>
 
-#include "state/settings.h"
-#include "state/store_keys.h"
-#include "state/submarine_vitals.h"
+#include "state/vitals_record.h"
 #include "vitals/vitals_rules.h"
 #include "vitals/vitals_step.h"
 
 namespace sd {
-
-using namespace vitals;
 
 namespace vitals {
 
@@ -104,84 +99,5 @@ int WarningLines(const VitalsRecord& v, std::string& text) {
 }
 
 }  // namespace vitals
-
-// The record's sub-steps: the rules above, then what they ask of the scene.
-
-void SubmarineVitals::UpdateOx() {
-    vitals::UpdateOx(*this, Eng().time.deltaTime);
-}
-
-void SubmarineVitals::UpdateHp() {
-    if (vitals::UpdateHp(*this)) StartRoutine(DeathRoutine());
-}
-
-void SubmarineVitals::UpdatePress() {
-    vitals::UpdatePress(*this, gameObject().Position().y, Eng().time.deltaTime);
-}
-
-void SubmarineVitals::UpdateCap() {
-    vitals::UpdateCap(*this);
-    if (cargoLimitText) {
-        char buf[16];
-        auto r = std::to_chars(buf, buf + sizeof buf, vehicleMaxCap);
-        cargoLimitText->SetText(std::string_view(buf, std::size_t(r.ptr - buf)));
-    }
-}
-
-void SubmarineVitals::UpdateFood() {
-    if (vitals::Starving(*this)) StartRoutine(DeathRoutine());
-    vitals::UpdateFood(*this, Eng().time.deltaTime);
-}
-
-void SubmarineVitals::UpdateMotherCapacity() {
-    vitals::UpdateMotherCapacity(*this);
-}
-
-void SubmarineVitals::CheckWarning() {
-    int lines = vitals::WarningLines(*this, frameText_);
-    if (lines > 0) {
-        if (warningPanel) {
-            warningPanel->SetActive(true);
-            FitWarningStrip(lines);
-        }
-        if (warningMessage) warningMessage->SetText(frameText_);
-    } else if (warningPanel && warningPanel->activeSelf()) {
-        warningPanel->SetActive(false);
-    }
-}
-
-Routine SubmarineVitals::DeathRoutine() {
-    dead = true;
-    Engine& eng = Eng();
-    Vibrate(eng, 300);
-    if (hp <= 0) {
-        GameObject& self = gameObject();
-        if (explosionEffect) scene().Instantiate(explosionEffect, self.Position(), self.rotationY);
-        if (rend) rend->SetEnabled(false);
-        co_await Seconds{1.0f};
-    }
-    Messages().MakeAlert("Game Over",
-                         motherFood <= 0 ? "The mothership's workers starved to death"
-                                         : "You died because your HP reached 0",
-                         1);
-    eng.time.Pause(PauseReason::GameOver);
-    for (;;) {
-        if (eng.input.GetPointer()) {
-            // The restart continues from the last save, but a crew that starved is replaced
-            // with a full store: a save taken with little food left would otherwise starve
-            // again within seconds of every restart.
-            if (motherFood <= 0) {
-                const keys::Mode mode = keys::StoredMode(eng.prefs);
-                float full = FullFood(*this);
-                if (mode != keys::Mode::None)
-                    eng.prefs.SetFloat(keys::InSlot(mode, keys::kMotherFood), full);
-            }
-            eng.time.Resume(PauseReason::GameOver);
-            eng.LoadScene(scene().name());
-            co_return;
-        }
-        co_await EndOfFrame{};
-    }
-}
 
 }  // namespace sd
