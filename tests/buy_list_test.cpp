@@ -4,14 +4,16 @@
 
 #include <functional>
 
+#include "mothership/economy.h"
 #include "tests/support/economy_scene.h"
+#include "tests/support/record_sink.h"
 
 namespace sd::test {
 namespace {
 
 struct RefusalCase {
     const char* what;
-    std::function<void(SubmarineVitals&)> setUp;
+    std::function<void(VitalsRecord&)> setUp;
     const char* word;
     const char* message;
 };
@@ -19,44 +21,44 @@ struct RefusalCase {
 TEST(BuyList, RefusalsComeInOrderAndChangeNothing) {
     const RefusalCase cases[] = {
         {"gate before money",
-         [](SubmarineVitals& v) {
+         [](VitalsRecord& v) {
              v.drillUpgrade = 2;
              v.money = 0;
          },
          "drill", "Requires Copter upgrade"},
         {"highest level",
-         [](SubmarineVitals& v) {
+         [](VitalsRecord& v) {
              v.copterUpgrade = 3;
              v.drillUpgrade = 6;
              v.money = 1000000;
          },
          "drill", "Maximum upgrade reached"},
-        {"copter at the top", [](SubmarineVitals& v) { v.copterUpgrade = 3; }, "copter",
+        {"copter at the top", [](VitalsRecord& v) { v.copterUpgrade = 3; }, "copter",
          "Maximum upgrade reached"},
-        {"not a word", [](SubmarineVitals& v) { v.money = 1000000; }, "Drill",
+        {"not a word", [](VitalsRecord& v) { v.money = 1000000; }, "Drill",
          "Maximum upgrade reached"},
-        {"short by one", [](SubmarineVitals& v) { v.money = 249; }, "drill", "Not enough money"},
+        {"short by one", [](VitalsRecord& v) { v.money = 249; }, "drill", "Not enough money"},
         {"money before the tank limit",
-         [](SubmarineVitals& v) {
+         [](VitalsRecord& v) {
              v.oTank = 1;
              v.money = 10;
          },
          "tank", "Not enough money"},
         {"a spare tank held",
-         [](SubmarineVitals& v) {
+         [](VitalsRecord& v) {
              v.oTank = 1;
              v.money = 5000;
          },
          "tank", "You can only have 1 spare oxygen tank"},
         {"bombs held and listed",
-         [](SubmarineVitals& v) {
+         [](VitalsRecord& v) {
              v.bomb = 3;
              v.buylist = {"bomb", "hull", "bomb"};
              v.money = 5000;
          },
          "bomb", "You can only have 5 timer bombs"},
         {"as long as a save may hold",
-         [](SubmarineVitals& v) {
+         [](VitalsRecord& v) {
              v.buylist.assign(kLongestBuylist, "supply");
              v.money = 1000000;
          },
@@ -64,43 +66,45 @@ TEST(BuyList, RefusalsComeInOrderAndChangeNothing) {
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EconomyScene e;
-        SubmarineVitals& v = *e.v;
+        VitalsRecord v;  // the rules alone: no scene, no widget
+        RecordSink out;
         c.setUp(v);
         int money = v.money;
         auto list = v.buylist;
-        v.AddToBuylist(c.word);
-        EXPECT_EQ(e.Title(), "Alert");
-        EXPECT_EQ(e.Message(), c.message);
-        EXPECT_EQ(e.alert().lastSize, 1);
+        EXPECT_FALSE(economy::AddToBuylist(v, c.word, out));
+        EXPECT_EQ(out.alerts, 1);
+        EXPECT_EQ(out.title, "Alert");
+        EXPECT_EQ(out.message, c.message);
+        EXPECT_EQ(out.size, 1);
+        EXPECT_TRUE(out.cues.empty());
         EXPECT_EQ(v.money, money);
         EXPECT_EQ(v.buylist, list);
     }
 }
 
 TEST(BuyList, ExactMoneyBuys) {
-    EconomyScene e;
-    SubmarineVitals& v = *e.v;
+    VitalsRecord v;
+    RecordSink out;
     v.money = 250;
-    e.HideAlert();
-    v.AddToBuylist("drill");
+    EXPECT_TRUE(economy::AddToBuylist(v, "drill", out));
     EXPECT_EQ(v.money, 0);
     EXPECT_EQ(v.buylist, std::vector<std::string>{"drill"});
-    EXPECT_FALSE(e.AlertShown());
+    EXPECT_EQ(out.alerts, 0);
 }
 
 TEST(BuyList, FiveBombsCountingThoseOnTheList) {
-    EconomyScene e;
-    SubmarineVitals& v = *e.v;
+    VitalsRecord v;
+    RecordSink out;
     v.bomb = 3;
     v.buylist = {"bomb"};
     v.money = 10000;
-    v.AddToBuylist("bomb");
-    EXPECT_EQ(v.NumberOfItemsInBuyList("bomb"), 2);
+    EXPECT_TRUE(economy::AddToBuylist(v, "bomb", out));
+    EXPECT_EQ(economy::NumberOfItemsInBuyList(v, "bomb"), 2);
     EXPECT_EQ(v.money, 8000);
-    v.AddToBuylist("bomb");
-    EXPECT_EQ(v.NumberOfItemsInBuyList("bomb"), 2);
-    EXPECT_EQ(e.Message(), "You can only have 5 timer bombs");
+    EXPECT_FALSE(economy::BombRoomLeft(v));
+    EXPECT_FALSE(economy::AddToBuylist(v, "bomb", out));
+    EXPECT_EQ(economy::NumberOfItemsInBuyList(v, "bomb"), 2);
+    EXPECT_EQ(out.message, "You can only have 5 timer bombs");
 }
 
 TEST(BuyList, AnOrderedItemIsCoveredUntilDeliveredOrCancelled) {

@@ -2,7 +2,9 @@
 // settled on the spot (sale, then delivery).
 #include <gtest/gtest.h>
 
+#include "mothership/economy.h"
 #include "tests/support/economy_scene.h"
+#include "tests/support/record_sink.h"
 
 namespace sd::test {
 namespace {
@@ -28,18 +30,16 @@ TEST(Dock, TransferMovesWhatFitsOldestFirst) {
     };
     for (const TransferCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EconomyScene e;
-        SubmarineVitals& v = *e.v;
-        v.inventory.clear();
+        VitalsRecord v;  // the rules alone: no scene, no widget
+        RecordSink out;
         for (int i = 0; i < c.cargo; ++i)
             v.inventory.push_back("Ore" + std::to_string(i));
         v.cap = c.cargo;
         v.motherInventory = Ores(c.stored, "Old");
         v.motherCap = c.stored;
         v.motherMaxCap = c.storageMax;
-        e.HideAlert();
 
-        v.TransferCargoToMothership();
+        economy::TransferCargoToMothership(v, out);
 
         EXPECT_EQ(v.motherCap, c.stored + c.movedExpected);
         EXPECT_EQ(v.cap, c.cargo - c.movedExpected);
@@ -50,25 +50,26 @@ TEST(Dock, TransferMovesWhatFitsOldestFirst) {
         if (c.cargo > c.movedExpected) {
             EXPECT_EQ(v.inventory.front(), "Ore" + std::to_string(c.movedExpected));
         }
-        EXPECT_EQ(e.AlertShown(), c.message != nullptr);
+        EXPECT_EQ(out.alerts, c.message ? 1 : 0);
         if (c.message) {
-            EXPECT_EQ(e.Title(), "Transfer");
-            EXPECT_EQ(e.Message(), c.message);
+            EXPECT_EQ(out.title, "Transfer");
+            EXPECT_EQ(out.message, c.message);
+            EXPECT_EQ(out.size, 1);
         }
     }
 }
 
 TEST(Dock, CountAboveItsListStopsWhenTheListRunsDry) {
-    EconomyScene e;
-    SubmarineVitals& v = *e.v;
+    VitalsRecord v;
+    RecordSink out;
     v.inventory = Ores(2);
     v.cap = 9;  // a damaged save
     v.motherMaxCap = 20;
-    v.TransferCargoToMothership();
+    economy::TransferCargoToMothership(v, out);
     EXPECT_EQ(v.motherInventory.size(), 2u);
     EXPECT_EQ(v.motherCap, 2);
     EXPECT_EQ(v.cap, 0);
-    EXPECT_EQ(e.Message(), "All ore transfered to mothership storage");
+    EXPECT_EQ(out.message, "All ore transfered to mothership storage");
 }
 
 TEST(Dock, MenuOpensOncePerStay) {
@@ -178,8 +179,8 @@ TEST(Dock, RepairAndRefillAlwaysFillAndChargeWhatTheyCan) {
     for (const ServiceCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.repair ? "repair" : "refill") << " level "
                                           << c.level << " money " << c.money);
-        EconomyScene e;
-        SubmarineVitals& v = *e.v;
+        VitalsRecord v;
+        RecordSink out;
         (c.repair ? v.hullUpgrade : v.oxygenUpgrade) = c.level;
         v.money = c.money;
         v.maxHp = 60;
@@ -187,13 +188,13 @@ TEST(Dock, RepairAndRefillAlwaysFillAndChargeWhatTheyCan) {
         v.maxOx = 120;
         v.ox = 4;
         if (c.repair)
-            v.RepairHull();
+            economy::RepairHull(v, out);
         else
-            v.RefillOxigen();
+            economy::RefillOxigen(v, out);
         EXPECT_EQ(v.money, c.moneyAfter);
         EXPECT_EQ(c.repair ? v.hp : v.ox, c.repair ? 60.0f : 120.0f);
-        EXPECT_EQ(e.Title(), c.repair ? "Repair Hull" : "Refill Oxygen");
-        EXPECT_EQ(e.Message(), c.message);
+        EXPECT_EQ(out.title, c.repair ? "Repair Hull" : "Refill Oxygen");
+        EXPECT_EQ(out.message, c.message);
     }
 }
 

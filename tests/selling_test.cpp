@@ -1,7 +1,9 @@
 // Selling ore: loading the transport ship, the real-time trip, the rush and the sale report.
 #include <gtest/gtest.h>
 
+#include "mothership/economy.h"
 #include "tests/support/economy_scene.h"
+#include "tests/support/record_sink.h"
 
 namespace sd::test {
 namespace {
@@ -10,35 +12,35 @@ std::vector<std::string> Ores(int n, const char* name = "Iron") {
     return std::vector<std::string>(std::size_t(n), name);
 }
 
-void Store(SubmarineVitals& v, std::vector<std::string> ores) {
+void Store(VitalsRecord& v, std::vector<std::string> ores) {
     v.motherCap = int(ores.size());
     v.motherInventory = std::move(ores);
 }
 
 TEST(Selling, EmptyStorageIsRefusedFirst) {
-    EconomyScene e;
-    SubmarineVitals& v = *e.v;
+    VitalsRecord v;  // the rules alone: no scene, no widget
+    RecordSink out;
     v.sellingInventory = Ores(3);  // even with a trip under way
     v.vehicleCap = 3;
     v.timeToSell = 30;
-    v.SendToSell();
-    EXPECT_EQ(e.Title(), "Sell Cargo");
-    EXPECT_EQ(e.Message(), "No cargo to sell");
+    EXPECT_FALSE(economy::SendToSell(v, out));
+    EXPECT_EQ(out.title, "Sell Cargo");
+    EXPECT_EQ(out.message, "No cargo to sell");
+    EXPECT_EQ(out.size, 1);
     EXPECT_EQ(v.sellingInventory.size(), 3u);
     EXPECT_EQ(v.timeToSell, 30.0f);
 }
 
 TEST(Selling, ATripUnderWayIgnoresTheRequest) {
-    EconomyScene e;
-    SubmarineVitals& v = *e.v;
+    VitalsRecord v;
+    RecordSink out;
     Store(v, Ores(4, "Gold"));
     v.sellingInventory = Ores(1);
     v.vehicleCap = 1;
     v.vehicleMaxCap = 10;
     v.timeToSell = 12;
-    e.HideAlert();
-    v.SendToSell();
-    EXPECT_FALSE(e.AlertShown());
+    EXPECT_FALSE(economy::SendToSell(v, out));
+    EXPECT_EQ(out.alerts, 0);
     EXPECT_EQ(v.motherCap, 4);
     EXPECT_EQ(v.sellingInventory, Ores(1));
     EXPECT_EQ(v.timeToSell, 12.0f);
@@ -107,17 +109,19 @@ TEST(Selling, TheReportListsTheOreInLoadingOrder) {
 }
 
 TEST(Selling, UnknownNamesSellForNothingButAreListed) {
-    EconomyScene e;
-    SubmarineVitals& v = *e.v;
+    VitalsRecord v;
+    RecordSink out;
     v.sellingInventory = {"iron", "Treasure", "Titanium"};
     v.vehicleCap = 3;
-    v.SellCargo();
+    economy::SellCargo(v, out);
     EXPECT_EQ(v.money, 20000);
-    EXPECT_EQ(e.Message(), "Total: 20000\n\niron - $0\nTreasure - $0\nTitanium - $20000\n");
+    EXPECT_EQ(v.vehicleCap, 0);
+    EXPECT_EQ(out.message, "Total: 20000\n\niron - $0\nTreasure - $0\nTitanium - $20000\n");
+    EXPECT_EQ(out.size, 2);
+    EXPECT_EQ(out.cues, std::vector<EconomyCue>{EconomyCue::Coin});
 }
 
 TEST(Selling, PriceTable) {
-    EconomyScene e;
     const std::pair<const char*, int> prices[] = {
         {"Iron", 100},
         {"Copper", 200},
@@ -133,7 +137,7 @@ TEST(Selling, PriceTable) {
         {"Treasure", 0},
     };
     for (auto [name, price] : prices)
-        EXPECT_EQ(e.v->CheckPriceOf(name), price) << name;
+        EXPECT_EQ(economy::CheckPriceOf(name), price) << name;
 }
 
 TEST(Selling, CountdownShowsWholeSecondsAndStopsAtZero) {
@@ -186,12 +190,12 @@ TEST(Selling, RushNeedsTenMoonCoins) {
 }
 
 TEST(Selling, StaleShipCountFromADamagedSaveDoesNotBlockSales) {
-    EconomyScene e;
-    SubmarineVitals& v = *e.v;
+    VitalsRecord v;
+    RecordSink out;
     Store(v, Ores(5));
     v.vehicleCap = 10;  // nothing aboard, whatever the count says
     v.vehicleMaxCap = 10;
-    v.SendToSell();
+    EXPECT_TRUE(economy::SendToSell(v, out));
     EXPECT_EQ(v.sellingInventory.size(), 5u);
     EXPECT_EQ(v.vehicleCap, 5);
 }

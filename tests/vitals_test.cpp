@@ -2,12 +2,14 @@
 // its restart, the treasure flags and the time-attack clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "state/submarine_vitals.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/vitals_scene.h"
 #include "vitals/alert_script.h"
+#include "vitals/vitals_step.h"
 
 namespace sd {
 namespace {
@@ -113,6 +115,53 @@ TEST_F(VitalsTest, PressureDamageToZeroEndsTheGameOnTheNextFrame) {
     EXPECT_FALSE(v->dead) << "the hull check comes before the pressure step";
     Frame();
     EXPECT_TRUE(v->dead);
+}
+
+// The step's rules on a plain record, with no scene: the same drains and thresholds, and the
+// game over reported rather than started.
+TEST(VitalsRules, DrainsAndTheGameOverOnThePlainRecord) {
+    VitalsRecord v;
+    v.oxygenUpgrade = 2;
+    v.oTank = 1;
+    v.ox = 0;
+    v.hp = 5;
+    vitals::UpdateOx(v, kDt);
+    EXPECT_EQ(v.maxOx, 60);
+    EXPECT_EQ(v.oTank, 0);
+    EXPECT_FLOAT_EQ(v.ox, 0.65f * 60) << "a spare tank cuts in";
+    v.ox = 0;
+    vitals::UpdateOx(v, kDt);
+    EXPECT_FLOAT_EQ(v.hp, 5 - 1.5f * kDt) << "without one the hull suffocates";
+
+    vitals::UpdatePress(v, -16, kDt);  // one row below what a level-1 hull bears
+    EXPECT_EQ(v.press, 16);
+    EXPECT_FLOAT_EQ(v.hp, 5 - 1.5f * kDt - kDt);
+    vitals::UpdatePress(v, 0, kDt);
+    EXPECT_FALSE(std::signbit(v.press)) << "+0 at the surface";
+
+    EXPECT_FALSE(vitals::UpdateHp(v));
+    EXPECT_EQ(v.maxHp, 20);
+    v.hp = 0;
+    EXPECT_TRUE(vitals::UpdateHp(v)) << "the hull is gone";
+    v.dead = true;
+    EXPECT_FALSE(vitals::UpdateHp(v)) << "and a game over already runs";
+
+    VitalsRecord crew;
+    crew.foodUpgrade = 2;
+    crew.motherFood = 0;
+    EXPECT_TRUE(vitals::Starving(crew));
+    vitals::UpdateFood(crew, 1);
+    EXPECT_EQ(crew.motherMaxFood, 200);
+    EXPECT_FLOAT_EQ(crew.motherFood, -0.2f);
+    EXPECT_EQ(vitals::FullFood(crew), 200);
+
+    std::string text;
+    crew.maxOx = 30;
+    crew.ox = 7;
+    crew.maxHp = 20;
+    crew.hp = 20;
+    EXPECT_EQ(vitals::WarningLines(crew, text), 2);
+    EXPECT_EQ(text, "Low Oxygen\nLow Mothership Food Supply");
 }
 
 struct GameOverRow {
