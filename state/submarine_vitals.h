@@ -1,5 +1,9 @@
-// The game state record: everything the player owns or suffers during a run. It lives on the
-// submarine (tag "Player") and is built afresh with every "Game" scene.
+// The game state record's behaviour: it carries the record (state/vitals_record.h) on the
+// submarine (tag "Player"), is built afresh with every "Game" scene, runs the rules of play on
+// the record every frame and shows it on the HUD and the menus, whose widgets it holds. The
+// rules are functions on the record (vitals/vitals_step.h, mothership/economy.h,
+// mothership/catalogue.h); the operations here are thin calls into them that also do what the
+// rules ask of the scene (mothership/submarine_vitals.cpp, vitals/hud_readouts.cpp).
 #pragma once
 
 #include <string>
@@ -79,11 +83,11 @@ class SubmarineVitals : public Behaviour, public VitalsRecord {
     void OnCreate() override;
     void OnFrame() override;
 
-    // Save slots (state/submarine_vitals_save.cpp).
+    // Save slots: SaveRecord and LoadRecord on the stored mode's slot.
     void Save();
     void Load();
 
-    // Vitals (vitals/).
+    // Vitals.
     void UpdateOx();
     void UpdateHp();
     void UpdatePress();
@@ -94,7 +98,7 @@ class SubmarineVitals : public Behaviour, public VitalsRecord {
     Routine DeathRoutine();
     void UpdateSlider();
 
-    // Dock (mothership/).
+    // Dock.
     void OpenMenu();
     void CloseMenu();
     void CheckPostionToOpenMenu();
@@ -178,13 +182,15 @@ class SubmarineVitals : public Behaviour, public VitalsRecord {
         }
     };
     Outbox messages_{this};
+    // The warning strip's height follows its number of lines.
     void FitWarningStrip(int lines);
-    void Raise(const catalogue::UpgradeRow& row);  // a level up; a hull gone ends the game
+    // A level up, as a delivery gives it; a hull found gone ends the game.
+    void Raise(const catalogue::UpgradeRow& row);
     // The two countdowns, run by the shop step every frame on real time, so they go on while
     // the menu pauses the world.
     void StepSaleTimer();
-    void StepDeliveryTimer();  // the strip's height follows its number of lines
-    std::string frameText_;    // scratch for texts built every frame, so the step does not allocate
+    void StepDeliveryTimer();
+    std::string frameText_;  // scratch for texts built every frame, so the step does not allocate
 };
 
 }  // namespace sd
