@@ -162,13 +162,14 @@ TEST(BuyList, CancelDuringAFlightRefundsEverything) {
 }
 
 TEST(BuyList, ARefundNeverTakesMoney) {
-    EconomyScene e;
-    SubmarineVitals& v = *e.v;
+    VitalsRecord v;
+    RecordSink out;
     v.money = 100;
-    v.AddToBuylist("hull");
+    EXPECT_TRUE(economy::AddToBuylist(v, "hull", out));
     v.hullUpgrade = 2;  // raised behind the list's back (the developer key does this)
-    v.CancelUpgrades();
+    economy::CancelUpgrades(v);
     EXPECT_EQ(v.money, 0);
+    EXPECT_TRUE(v.buylist.empty());
 }
 
 TEST(BuyList, RequestStartsAndRestartsTheFlight) {
@@ -251,6 +252,29 @@ TEST(BuyList, DeliveryAppliesEveryItemAndReportsIt) {
               "Purchased tank\n"
               "Upgraded engine to A. Thruster\n"
               "Upgraded Drill to ??\n");
+}
+
+// The delivery's rule on a plain record: the report and the landing sound go to the sink, and
+// a hull found gone is handed back rather than ending the game itself.
+TEST(BuyList, DeliveryOnThePlainRecordReportsAndAsksForItsSound) {
+    VitalsRecord v;
+    RecordSink out;
+    v.buylist = {"bomb", "engine"};
+    v.shipped = true;
+    EXPECT_FALSE(economy::UpgradeAll(v, out, 0));
+    EXPECT_EQ(v.bomb, 1);
+    EXPECT_EQ(v.engineUpgrade, 2);
+    EXPECT_FALSE(v.shipped);
+    EXPECT_EQ(out.title, "Transport Helicopter Arrived");
+    EXPECT_EQ(out.message, "Purchased bomb\nUpgraded engine to A. Thruster\n");
+    EXPECT_EQ(out.size, 2);
+    EXPECT_EQ(out.cues, std::vector<EconomyCue>{EconomyCue::Delivery});
+
+    v.buylist = {"hull"};
+    v.shipped = true;
+    v.hp = 0;
+    EXPECT_TRUE(economy::UpgradeAll(v, out, 0)) << "the step of the new level finds no hull";
+    EXPECT_EQ(v.hp, 40.0f) << "and the delivery still refills it";
 }
 
 TEST(BuyList, FoodRaisesTheStoreButDoesNotFillIt) {
