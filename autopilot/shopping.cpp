@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "state/submarine_vitals.h"
+#include "mothership/catalogue.h"
+#include "state/vitals_record.h"
 
 namespace sd::autopilot {
 
 namespace {
 
-using V = SubmarineVitals;
+using V = VitalsRecord;
 
 struct LevelField {
     const char* word;
@@ -85,11 +86,11 @@ const char* NextWant(const V& v, int level, bool bombsWanted) {
         if (w.from > level || Met(v, w, bombsWanted)) continue;
         // An upgrade on its way counts as had; the shop shows the cover over its button.
         if (std::string_view(w.word) != "bomb" && OnBuylist(v, w.word)) continue;
-        const int price = v.CostUpgrade(w.word);
+        const int price = catalogue::CostUpgrade(v, w.word);
         if (price == -1) continue;  // at the top already
         if (price == -2) {
             // The copter gate: the copter comes first.
-            if (!OnBuylist(v, "copter") && v.CostUpgrade("copter") > 0) return "copter";
+            if (!OnBuylist(v, "copter") && catalogue::CostUpgrade(v, "copter") > 0) return "copter";
             continue;
         }
         return w.word;
@@ -103,7 +104,7 @@ const char* NextOrder(const V& v, int level, bool bombsWanted) {
     const bool supplyDue = FoodLow(v) && !OnBuylist(v, "supply") && v.money >= v.supplyCost;
     if (supplyDue && FoodCritical(v)) return "supply";
     if (const char* want = NextWant(v, level, bombsWanted)) {
-        const int price = v.CostUpgrade(want);
+        const int price = catalogue::CostUpgrade(v, want);
         if (price >= 1 && v.money - price >= Reserve(v)) return want;
     }
     return supplyDue ? "supply" : nullptr;

@@ -6,27 +6,27 @@
 
 namespace sd {
 
-class SubmarineVitals;
+struct VitalsRecord;
 
 namespace autopilot {
 
 // The level the word's upgrade is at now, or for a supply how many are held and on the list.
-int Holding(const SubmarineVitals& v, std::string_view word);
-bool OnBuylist(const SubmarineVitals& v, std::string_view word);
+int Holding(const VitalsRecord& v, std::string_view word);
+bool OnBuylist(const VitalsRecord& v, std::string_view word);
 
 // What to keep in hand for the next stay at the mothership: repair, refill and food.
-int Reserve(const SubmarineVitals& v);
+int Reserve(const VitalsRecord& v);
 
 // The next item to put on the buy list now, or null. `level` is the level being played;
 // `bombsWanted` says the level ahead has a row of boulders.
-const char* NextOrder(const SubmarineVitals& v, int level, bool bombsWanted);
+const char* NextOrder(const VitalsRecord& v, int level, bool bombsWanted);
 
 // The next item the autopilot saves up for (affordable or not), or null when it wants nothing.
-const char* NextWant(const SubmarineVitals& v, int level, bool bombsWanted);
+const char* NextWant(const VitalsRecord& v, int level, bool bombsWanted);
 
 // Whether the food needs a supply on its way.
-bool FoodLow(const SubmarineVitals& v);
-bool FoodCritical(const SubmarineVitals& v);
+bool FoodLow(const VitalsRecord& v);
+bool FoodCritical(const VitalsRecord& v);
 
 }  // namespace autopilot
 }  // namespace sd

@@ -105,9 +105,8 @@ Found Scan(Scene& scene) {
 // ---------------------------------------------------------------------------------------------
 // The record's fields, by name
 
-using VitalsField =
-    std::variant<int SubmarineVitals::*, float SubmarineVitals::*, bool SubmarineVitals::*,
-                 std::vector<std::string> SubmarineVitals::*>;
+using VitalsField = std::variant<int VitalsRecord::*, float VitalsRecord::*, bool VitalsRecord::*,
+                                 std::vector<std::string> VitalsRecord::*>;
 struct NamedField {
     const char* name;
     VitalsField field;
@@ -115,52 +114,53 @@ struct NamedField {
 
 using V = SubmarineVitals;
 // Every value field of the record, in declaration order.
+using R = VitalsRecord;
 const NamedField kVitalsFields[] = {
-    {"timeAttackSeconds", &V::timeAttackSeconds},
-    {"money", &V::money},
-    {"moonCoin", &V::moonCoin},
-    {"timeToSell", &V::timeToSell},
-    {"maxTimeToSell", &V::maxTimeToSell},
-    {"timeToUpgrade", &V::timeToUpgrade},
-    {"maxTimeToUpgrade", &V::maxTimeToUpgrade},
-    {"dead", &V::dead},
-    {"ox", &V::ox},
-    {"maxOx", &V::maxOx},
-    {"hp", &V::hp},
-    {"maxHp", &V::maxHp},
-    {"press", &V::press},
-    {"maxPress", &V::maxPress},
-    {"cap", &V::cap},
-    {"maxCap", &V::maxCap},
-    {"oTank", &V::oTank},
-    {"bomb", &V::bomb},
-    {"inventory", &V::inventory},
-    {"drillUpgrade", &V::drillUpgrade},
-    {"hullUpgrade", &V::hullUpgrade},
-    {"oxygenUpgrade", &V::oxygenUpgrade},
-    {"cargoUpgrade", &V::cargoUpgrade},
-    {"engineUpgrade", &V::engineUpgrade},
-    {"bombCost", &V::bombCost},
-    {"tankCost", &V::tankCost},
-    {"supplyCost", &V::supplyCost},
-    {"motherFood", &V::motherFood},
-    {"motherMaxFood", &V::motherMaxFood},
-    {"motherInventory", &V::motherInventory},
-    {"sellingInventory", &V::sellingInventory},
-    {"motherCap", &V::motherCap},
-    {"motherMaxCap", &V::motherMaxCap},
-    {"vehicleCap", &V::vehicleCap},
-    {"vehicleMaxCap", &V::vehicleMaxCap},
-    {"copterUpgrade", &V::copterUpgrade},
-    {"vehicleUpgrade", &V::vehicleUpgrade},
-    {"capacityUpgrade", &V::capacityUpgrade},
-    {"foodUpgrade", &V::foodUpgrade},
-    {"buylist", &V::buylist},
-    {"shipped", &V::shipped},
-    {"alreadyOpened", &V::alreadyOpened},
+    {"timeAttackSeconds", &R::timeAttackSeconds},
+    {"money", &R::money},
+    {"moonCoin", &R::moonCoin},
+    {"timeToSell", &R::timeToSell},
+    {"maxTimeToSell", &R::maxTimeToSell},
+    {"timeToUpgrade", &R::timeToUpgrade},
+    {"maxTimeToUpgrade", &R::maxTimeToUpgrade},
+    {"dead", &R::dead},
+    {"ox", &R::ox},
+    {"maxOx", &R::maxOx},
+    {"hp", &R::hp},
+    {"maxHp", &R::maxHp},
+    {"press", &R::press},
+    {"maxPress", &R::maxPress},
+    {"cap", &R::cap},
+    {"maxCap", &R::maxCap},
+    {"oTank", &R::oTank},
+    {"bomb", &R::bomb},
+    {"inventory", &R::inventory},
+    {"drillUpgrade", &R::drillUpgrade},
+    {"hullUpgrade", &R::hullUpgrade},
+    {"oxygenUpgrade", &R::oxygenUpgrade},
+    {"cargoUpgrade", &R::cargoUpgrade},
+    {"engineUpgrade", &R::engineUpgrade},
+    {"bombCost", &R::bombCost},
+    {"tankCost", &R::tankCost},
+    {"supplyCost", &R::supplyCost},
+    {"motherFood", &R::motherFood},
+    {"motherMaxFood", &R::motherMaxFood},
+    {"motherInventory", &R::motherInventory},
+    {"sellingInventory", &R::sellingInventory},
+    {"motherCap", &R::motherCap},
+    {"motherMaxCap", &R::motherMaxCap},
+    {"vehicleCap", &R::vehicleCap},
+    {"vehicleMaxCap", &R::vehicleMaxCap},
+    {"copterUpgrade", &R::copterUpgrade},
+    {"vehicleUpgrade", &R::vehicleUpgrade},
+    {"capacityUpgrade", &R::capacityUpgrade},
+    {"foodUpgrade", &R::foodUpgrade},
+    {"buylist", &R::buylist},
+    {"shipped", &R::shipped},
+    {"alreadyOpened", &R::alreadyOpened},
 };
 
-void WriteVitals(const SubmarineVitals& v, JsonWriter& w) {
+void WriteVitals(const VitalsRecord& v, JsonWriter& w) {
     w.MemberObject("vitals");
     for (const NamedField& f : kVitalsFields) {
         w.Key(f.name);
@@ -220,7 +220,7 @@ std::vector<std::string> ReadList(std::string_view s) {
     return out;
 }
 
-bool SetVitalsField(SubmarineVitals& v, std::string_view name, std::string_view text,
+bool SetVitalsField(VitalsRecord& v, std::string_view name, std::string_view text,
                     std::string& err) {
     for (const NamedField& f : kVitalsFields) {
         if (name != f.name) continue;
