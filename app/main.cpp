@@ -7,6 +7,11 @@
 #include <string>
 #include <string_view>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "app/counting_prefs.h"
 #include "autopilot/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/headless/driver.h"
@@ -156,6 +161,11 @@ int RunAutoplayHeadless(const Options& o, const sd::autopilot::Options& ap, sd::
     return rc;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page reads the game's state through these (its tests and tools).
+sd::Engine* gWebEngine = nullptr;
+#endif
+
 // `autoplay` set: the autopilot plays in the window (an attract mode), at normal speed or
 // `--speed` game frames per drawn frame.
 int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* autoplay) {
@@ -180,7 +190,7 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
         else
             log.Warn("seadig: no user data folder; progress is kept only for this run");
     }
-    std::unique_ptr<sd::Prefs> prefs = OpenStore(store, o, log);
+    auto prefs = std::make_unique<sd::CountingPrefs>(OpenStore(store, o, log));
     sd::Engine engine(*prefs, app.audio(), o.seeded ? o.seed : 0x5eed);
     engine.device = &app.device();
     Configure(engine, o);
@@ -197,6 +207,25 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
             std::fprintf(times.get(), "%s %.3f\n", scene ? scene->name().c_str() : "-",
                          seconds * 1000.0);
         };
+#ifdef __EMSCRIPTEN__
+    // The store lives in the browser's storage: each frame's commit is handed on at once.
+    // (The page runs one hand-over at a time and queues the next.)
+    sd::CountingPrefs* counted = prefs.get();
+    app.afterFrame = [counted, seen = std::uint64_t(0), first = true]() mutable {
+        if (first)
+            EM_ASM({
+                if (Module.seadigFrame) Module.seadigFrame();
+            });
+        first = false;
+        if (counted->commits() == seen) return;
+        seen = counted->commits();
+        EM_ASM({
+            if (Module.seadigSync) Module.seadigSync();
+        });
+    };
+    // Run hands the loop to the browser and never returns: what lives here lives on.
+    gWebEngine = &engine;
+#endif
     if (!autoplay) return app.Run(engine, o.exitAfterFirstFrame);
     engine.developerKeys = false;
     sd::autopilot::Autopilot pilot(engine, *autoplay);
@@ -222,6 +251,38 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+extern "C" {
+// The driver's dump of the running game, as one line of JSON ("" before the game starts).
+EMSCRIPTEN_KEEPALIVE const char* seadig_dump() {
+    static std::string out;
+    out.clear();
+    if (gWebEngine) {
+        sd::DriverHooks hooks = sd::MakeDriverHooks();
+        out = sd::DumpJson(*gWebEngine, hooks);
+    }
+    return out.c_str();
+}
+// For benchmarks, with the developer keys only: a stored number, and a scene loaded now.
+EMSCRIPTEN_KEEPALIVE int seadig_dev_set_int(const char* key, int value) {
+    if (!gWebEngine || !gWebEngine->developerKeys || !key) return 0;
+    gWebEngine->prefs.SetInt(key, value);
+    return 1;
+}
+EMSCRIPTEN_KEEPALIVE int seadig_dev_set_string(const char* key, const char* value) {
+    if (!gWebEngine || !gWebEngine->developerKeys || !key || !value) return 0;
+    gWebEngine->prefs.SetString(key, value);
+    return 1;
+}
+EMSCRIPTEN_KEEPALIVE int seadig_dev_load(const char* scene) {
+    if (!gWebEngine || !gWebEngine->developerKeys || !scene || !gWebEngine->HasScene(scene))
+        return 0;
+    gWebEngine->LoadScene(scene);
+    return 1;
+}
+}
+#endif
 
 int main(int argc, char** argv) {
     Options o;

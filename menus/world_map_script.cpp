@@ -106,6 +106,8 @@ void PauseMenu::Back() {
 
 void PauseMenu::OnFrame() {
     Input& in = Eng().input;
+    // The window or page went away: paused when the player comes back.
+    if (in.GetKeyDown(Key::Suspend) && !(vitals && vitals->dead)) Pause();
     if (in.GetKeyDown(Key::Escape) || in.GetKeyDown(Key::Back)) Back();
     // A gamepad's Start pauses, and from the pause panel or what it opened, plays on.
     if (in.GetKeyDown(Key::Start) && !(vitals && vitals->dead)) {

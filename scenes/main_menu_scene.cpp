@@ -9,7 +9,9 @@ namespace sd {
 void BuildMainMenuScene(Scene& s) {
     GameObject& camObj = s.Create("Main Camera");
     // The 15 rows of the backdrop (plus the wave row) fill the portrait screen's height.
-    camObj.Add<Camera>().orthographicSize = 7.5f;
+    auto& cam = camObj.Add<Camera>();
+    cam.orthographicSize = 7.5f;
+    cam.coverTallScreen = true;  // the backdrop's 15 rows fill any phone
     camObj.localPosition = {0, -6.0f, -10};
     BuildMenuBackdrop(s);
 

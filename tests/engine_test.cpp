@@ -229,11 +229,14 @@ TEST_F(EngineTest, InputPressedLastsOneFrameHeldLasts) {
     Frames(1);
     EXPECT_FALSE(engine.input.GetKeyDown(Key::G));
     EXPECT_TRUE(engine.input.GetKey(Key::G));
-    // Down and up between two frames still counts as pressed once.
+    // Down and up between two frames still counts as pressed, and held for that one frame.
     engine.input.PointerEvent(true, {1, 1});
     engine.input.PointerEvent(false, {1, 1});
     Frames(1);
     EXPECT_TRUE(engine.input.GetPointerDown());
+    EXPECT_TRUE(engine.input.GetPointer());
+    EXPECT_TRUE(engine.input.GetPointerUp());
+    Frames(1);
     EXPECT_FALSE(engine.input.GetPointer());
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/fixed_step.h"
+
 namespace sd {
 
 Engine::Engine(Prefs& p, AudioSink& a, std::uint64_t seed) : prefs(p), audio(a), random(seed) {}
@@ -60,12 +62,13 @@ void Engine::LoadSceneAsync(std::string_view name) {
     pendingFrames_ = 1;
 }
 
-void Engine::Frame(float realDt) {
+void Engine::Step(float stepDt, float realDt, bool draw) {
     if (!(realDt >= 0) || !std::isfinite(realDt)) realDt = 0;
+    if (!(stepDt >= 0) || !std::isfinite(stepDt)) stepDt = 0;
     time.unscaledDeltaTime = realDt;
     const float ts = time.timeScale();
     const float scale = std::isfinite(ts) ? std::max(0.0f, ts) : 0.0f;
-    time.deltaTime = std::min(realDt, time.maxDeltaTime) * scale;
+    time.deltaTime = std::min(stepDt, time.maxDeltaTime) * scale;
     time.realtimeSinceStartup += realDt;
     ++time.frameCount;
 
@@ -74,11 +77,15 @@ void Engine::Frame(float realDt) {
     if (s) {
         s->time += time.deltaTime;
         ++s->frame;
+        FitUiToCanvas(*s, canvasHeight);
         RouteUiInput(*s, input);
         NavigateUi(*s, input);
         s->StartPending();
         s->StepBehaviours();
-        if (drawer) drawer->Draw(*s);
+        if (drawer && draw) {
+            FitUiToCanvas(*s, canvasHeight);  // what this frame made
+            drawer->Draw(*s);
+        }
         s->ResumeRoutines(time.deltaTime);
         s->FlushDestroyed();
     }
@@ -91,6 +98,14 @@ void Engine::Frame(float realDt) {
             pendingScene_.clear();
             SwitchTo(next);
         }
+    }
+}
+
+void RunSteps(Engine& engine, const FixedStep::Plan& plan) {
+    for (int i = 0; i < plan.steps; ++i) {
+        bool last = i + 1 == plan.steps;
+        engine.Step(float(FixedStep::kStep), last ? plan.realOfLast : float(FixedStep::kStep),
+                    last);
     }
 }
 

@@ -84,6 +84,9 @@ class Engine {
     Device* device = &noDevice_;  // the backend points it at its own
     bool developerKeys = false;   // the G and F keys; off unless asked for
     bool quitRequested = false;
+    // Canvas pixels the screen is tall at 720 wide: 1280 at 9:16, more on a taller screen
+    // (the backend sets it; the UI and the view follow).
+    float canvasHeight = 1280;
 
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
@@ -100,7 +103,10 @@ class Engine {
     std::string ActiveSceneName() const;
 
     // One whole frame: input, starts, frame steps, draw, routines, destroys, commit, switch.
-    void Frame(float realDt);
+    void Frame(float realDt) { Step(realDt, realDt, true); }
+    // The same with the step's length and the real time it stands for apart; `draw` false
+    // leaves the picture to a later step of the same drawn frame.
+    void Step(float stepDt, float realDt, bool draw);
 
   private:
     Device noDevice_;
@@ -115,5 +121,7 @@ class Engine {
 void RouteUiInput(Scene& scene, Input& input);
 // Walks the buttons with keys or a gamepad; defined with the widgets.
 void NavigateUi(Scene& scene, Input& input);
+// Lays the UI out for the canvas's height; defined with the widgets.
+void FitUiToCanvas(Scene& scene, float canvasH);
 
 }  // namespace sd

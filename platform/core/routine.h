@@ -2,7 +2,20 @@
 // their scene. This is the one header that includes <coroutine>.
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace sd::co {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace sd::co
+#else
+// The web build's library has only the pre-standard header; the compiler takes it.
+#include <experimental/coroutine>
+namespace sd::co {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace sd::co
+#endif
 #include <exception>
 #include <utility>
 
@@ -21,17 +34,17 @@ class Routine {
         RoutineWait wait;
         bool done = false;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept {
             done = true;
             return {};
         }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

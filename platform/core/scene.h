@@ -4,13 +4,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory_resource>
 #include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/arena.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -112,6 +112,8 @@ class Scene {
     }
     int FindTagId(std::string_view tag) const;
 
+    bool uiFitted = false;  // the UI was once laid out for a canvas of another height
+
     void* Allocate(std::size_t size, std::size_t align) { return arena_.allocate(size, align); }
 
   private:
@@ -126,7 +128,7 @@ class Scene {
 
     Engine* engine_;
     std::string name_;
-    std::pmr::monotonic_buffer_resource arena_;
+    Arena arena_;
     std::vector<GameObject*> objects_;
     std::vector<Behaviour*> stepping_;
     std::vector<Behaviour*> pendingStart_;

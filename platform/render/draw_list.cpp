@@ -78,6 +78,7 @@ void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersi
         out.hasCamera = true;
         out.cameraPos = {p.x, p.y};
         out.orthoSize = cam->orthographicSize;
+        out.cover = cam->coverTallScreen;
         out.clear = cam->background;
         break;
     }

@@ -57,6 +57,7 @@ struct DrawList {
     bool hasCamera = false;
     Vec2 cameraPos;
     float orthoSize = 10.6667f;
+    bool cover = false;  // the camera's coverTallScreen
     Color clear = Color::Hex(0x0b3d66);
     std::vector<DrawSprite> terrain;  // filled only when `terrainRebuilt`
     bool terrainRebuilt = false;

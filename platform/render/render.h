@@ -81,6 +81,9 @@ class Camera : public Component {
     float orthographicSize = 10.6667f;  // half the view height, world units
     float aspect = 720.0f / 1280.0f;    // width / height of the view
     Color background = Color::Hex(0x0b3d66);
+    // On a screen taller than 9:16: false shows more rows below (the play view), true zooms
+    // in evenly until the height is covered, the sides cut off (a backdrop of fixed size).
+    bool coverTallScreen = false;
     // Viewport (0..1 across the view, z ignored) to world.
     Vec3 ViewportToWorldPoint(Vec3 vp) const;
     Vec3 WorldToViewportPoint(Vec3 w) const;

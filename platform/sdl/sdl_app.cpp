@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_app.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,12 @@
 #include <malloc.h>
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
+#include "platform/core/fixed_step.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -85,6 +92,9 @@ SDL_Renderer* SoftwareRenderer(SDL_Window* w) {
 }  // namespace
 
 bool DisplayNamed() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
 }
 
@@ -125,8 +135,57 @@ struct SdlApp::Impl {
     Log log;
     std::unique_ptr<SdlFonts> fonts;
     std::unique_ptr<SdlRenderer> drawer;
-    bool fingerDown = false;
-    SDL_FingerID finger = 0;
+    // Fingers by slot: slot 0 is the primary pointer, the first finger down while none is.
+    SDL_FingerID fingers[Input::kPointers] = {};
+    bool fingerUsed[Input::kPointers] = {};
+    FixedStep clock;
+    float canvasH = 1280;
+    Uint64 last = 0;
+    bool started = false, audioTried = false, suspended = false;
+    bool exitAfterFirst = false;
+    Engine* engine = nullptr;
+    std::function<void(float)>* beforeStep = nullptr;
+    std::function<void()>* afterFrame = nullptr;
+    std::function<void(double)>* afterPresent = nullptr;
+
+    void Finger(Input& in, Uint32 type, SDL_FingerID id, Vec2 p) {
+        int slot = -1;
+        for (int i = 0; i < Input::kPointers; ++i)
+            if (fingerUsed[i] && fingers[i] == id) slot = i;
+        if (type == SDL_FINGERDOWN && slot < 0) {
+            for (int i = 0; i < Input::kPointers && slot < 0; ++i)
+                if (!fingerUsed[i]) slot = i;
+            if (slot < 0) return;  // more fingers than anyone has
+            fingerUsed[slot] = true;
+            fingers[slot] = id;
+        }
+        if (slot < 0) return;
+        bool down = type != SDL_FINGERUP;
+        if (slot == 0) {
+            if (type == SDL_FINGERMOTION)
+                in.PointerMove(p);
+            else
+                in.PointerEvent(down, p);
+        } else if (type != SDL_FINGERMOTION) {
+            in.TouchEvent(slot, down, p);
+        }
+        if (!down) fingerUsed[slot] = false;
+    }
+    // The window went away (another window, minimised, a phone's home button): the game
+    // pauses as its pause button would, goes quiet, and nothing saved waits.
+    void Suspend(Engine& e) {
+        e.time.Pause(PauseReason::FocusLost);  // the sea waits while nobody looks
+        e.prefs.Commit();
+        e.input.ReleaseAll();
+        for (bool& u : fingerUsed)
+            u = false;
+        e.input.KeyEvent(Key::Suspend, true);
+        e.input.KeyEvent(Key::Suspend, false);
+        e.audio.StopAll();
+        suspended = true;
+    }
+    // One pass of the loop: events, the steps that are due, one present. False to stop.
+    bool OneFrame();
 
     ~Impl() {
         drawer.reset();
@@ -145,15 +204,19 @@ struct SdlApp::Impl {
         drawer = std::make_unique<SdlRenderer>(renderer, images, fonts.get(), l, nullptr, window);
         UpdateLetterbox();
     }
+    // The canvas takes the window's shape (taller than 9:16 gives the play view more rows),
+    // and the engine lays its UI out for that height.
     void UpdateLetterbox() {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) SDL_GetWindowSize(window, &w, &h);
-        if (drawer) drawer->SetLetterbox(Letterbox::Fit(w, h));
+        canvasH = Letterbox::CanvasHeightFor(w, h);
+        if (engine) engine->canvasHeight = canvasH;
+        if (drawer) drawer->SetLetterbox(Letterbox::Fit(w, h, canvasH));
     }
     Vec2 WindowToCanvas(float x, float y) const {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
-        return Letterbox::Fit(w, h).ToCanvas({x, y});
+        return Letterbox::Fit(w, h, canvasH).ToCanvas({x, y});
     }
     // Returns false when the game should stop.
     bool HandleEvents(Engine& engine, const ImageBank& images) {
@@ -191,18 +254,7 @@ struct SdlApp::Impl {
                     int w = 0, h = 0;
                     SDL_GetWindowSize(window, &w, &h);
                     Vec2 p = WindowToCanvas(e.tfinger.x * float(w), e.tfinger.y * float(h));
-                    if (e.type == SDL_FINGERDOWN && !fingerDown) {
-                        fingerDown = true;
-                        finger = e.tfinger.fingerId;
-                        in.PointerEvent(true, p);
-                    } else if (fingerDown && e.tfinger.fingerId == finger) {
-                        if (e.type == SDL_FINGERUP) {
-                            fingerDown = false;
-                            in.PointerEvent(false, p);
-                        } else {
-                            in.PointerMove(p);
-                        }
-                    }
+                    Finger(in, e.type, e.tfinger.fingerId, p);
                     break;
                 }
                 case SDL_WINDOWEVENT:
@@ -210,16 +262,14 @@ struct SdlApp::Impl {
                         UpdateLetterbox();
                     } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                         if (drawer) drawer->ForceRedraw();
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                               e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                               e.window.event == SDL_WINDOWEVENT_SHOWN) {
                         engine.time.Resume(PauseReason::FocusLost);
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                               e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                        // Nothing already saved may be lost if the player walks away now,
-                        // and the sea waits for them.
-                        engine.time.Pause(PauseReason::FocusLost);
-                        engine.prefs.Commit();
-                        in.ReleaseAll();
-                        fingerDown = false;
+                               e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                               e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                        Suspend(engine);
                     }
                     break;
                 case SDL_APP_DIDENTERFOREGROUND:
@@ -227,15 +277,10 @@ struct SdlApp::Impl {
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:
                 case SDL_APP_DIDENTERBACKGROUND:
-                    engine.time.Pause(PauseReason::FocusLost);
-                    engine.prefs.Commit();
-                    in.ReleaseAll();
-                    fingerDown = false;
+                    Suspend(engine);
                     break;
                 case SDL_APP_LOWMEMORY:
                     engine.prefs.Commit();
-                    in.ReleaseAll();
-                    fingerDown = false;
                     break;
                 case SDL_RENDER_TARGETS_RESET:
                     if (drawer) drawer->InvalidateTargets();
@@ -287,8 +332,18 @@ bool SdlApp::OpenWindow(std::string& err, RendererChoice choice, int w, int h) {
             h = fitH;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas (the whole screen); the window takes its CSS size.
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssW >= 1 && cssH >= 1) {
+        w = int(cssW);
+        h = int(cssH);
+    }
+#endif
+    // High DPI: a phone at a device pixel ratio of 3 gets a canvas of its real pixels.
     impl_->window = SDL_CreateWindow("Seadig", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                     SDL_WINDOW_RESIZABLE);
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) {
         err = SDL_GetError();
         return false;
@@ -335,57 +390,135 @@ std::string SdlApp::RendererName() const {
     return info.name;
 }
 
+bool SdlApp::Impl::OneFrame() {
+    Engine& e = *engine;
+    const double freq = double(SDL_GetPerformanceFrequency());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    double real = started ? double(now - last) / freq : 0.0;
+    last = now;
+    if (!HandleEvents(e, e.images)) return false;
+    FixedStep::Plan plan = clock.Advance(real);
+    if (!started) plan.steps = std::max(plan.steps, 1);  // the first picture at once
+    started = true;
+    for (int i = 0; i < plan.steps; ++i) {
+        const bool lastStep = i + 1 == plan.steps;
+        const float dt = float(FixedStep::kStep);
+        if (beforeStep && *beforeStep) (*beforeStep)(dt);
+        e.Step(dt, lastStep ? plan.realOfLast : dt, lastStep);
+        if (e.quitRequested) break;
+    }
+    if (afterFrame && *afterFrame) (*afterFrame)();
+    bool presented = false;
+    if (drawer->FramePending()) {
+        SDL_RenderPresent(renderer);
+        drawer->MarkPresented();
+        presented = true;
+        if (afterPresent && *afterPresent)
+            (*afterPresent)(double(SDL_GetPerformanceCounter() - now) / freq);
+    }
+    if (exitAfterFirst) {
+        if (!presented) {
+            // No scene drew anything: still show the window once.
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+        }
+        return false;
+    }
+#ifndef __EMSCRIPTEN__
+    // A browser opens its sound on the first touch (WebAudio's rule); here after the first
+    // frame is up, since the device may take a while to open.
+    if (!audioTried) {
+        audioTried = true;
+        audio.Open(e.clips, e.log);
+    }
+#endif
+    return !e.quitRequested;
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+SdlApp::Impl* gWebApp = nullptr;  // the page's one game, for the page's calls below
+
+void WebFrame(void* arg) {
+    auto* a = static_cast<SdlApp::Impl*>(arg);
+    if (!a->OneFrame()) emscripten_cancel_main_loop();
+}
+}  // namespace
+
+extern "C" {
+// The page was hidden (home button, a call, another tab): pause, stop sound, save.
+EMSCRIPTEN_KEEPALIVE void seadig_suspend() {
+    if (gWebApp && gWebApp->engine) gWebApp->Suspend(*gWebApp->engine);
+}
+// The page is shown again: the sea moves on behind the pause menu the page went away with.
+EMSCRIPTEN_KEEPALIVE void seadig_resume() {
+    if (gWebApp && gWebApp->engine) gWebApp->engine->time.Resume(PauseReason::FocusLost);
+}
+// The phone's Back gesture: the back key (closes the topmost panel, else pauses).
+EMSCRIPTEN_KEEPALIVE void seadig_back() {
+    if (!gWebApp || !gWebApp->engine) return;
+    gWebApp->engine->input.KeyEvent(Key::Back, true);
+    gWebApp->engine->input.KeyEvent(Key::Back, false);
+}
+// Where a named on-screen button is, in the page's CSS pixels from the canvas's corner
+// ("x y w h"), or "" when it is not there to be pressed: for the page's tests and tools.
+EMSCRIPTEN_KEEPALIVE const char* seadig_button_rect(const char* name) {
+    static std::string out;
+    out.clear();
+    if (!gWebApp || !gWebApp->engine || !name) return out.c_str();
+    Scene* scene = gWebApp->engine->activeScene();
+    UiButton* b = scene ? FindButton(*scene, name) : nullptr;
+    auto* r = b ? b->gameObject().Get<UiRect>() : nullptr;
+    if (!r || !Reachable(*scene, *b)) return out.c_str();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(gWebApp->window, &w, &h);
+    Letterbox lb = Letterbox::Fit(w, h, gWebApp->canvasH);
+    Rect rc = r->ScreenRect();
+    Vec2 a = lb.ToOutput({rc.x, rc.y}), z = lb.ToOutput({rc.x + rc.w, rc.y + rc.h});
+    out = std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(z.x - a.x) + " " +
+          std::to_string(z.y - a.y);
+    return out.c_str();
+}
+// The first touch or key: browsers let sound start only then.
+EMSCRIPTEN_KEEPALIVE void seadig_start_audio() {
+    if (!gWebApp || !gWebApp->engine || gWebApp->audioTried) return;
+    gWebApp->audioTried = true;
+    gWebApp->audio.Open(gWebApp->engine->clips, gWebApp->engine->log);
+}
+}
+#endif
+
 int SdlApp::Run(Engine& engine, bool exitAfterFirstFrame) {
     Impl& a = *impl_;
     if (!a.renderer) return 2;
+    a.engine = &engine;
     a.MakeDrawer(engine.images, engine.log);
     engine.drawer = a.drawer.get();
     a.gamepad.Open();  // pads plugged in later arrive as events
-    const double freq = double(SDL_GetPerformanceFrequency());
-    const double target = 1.0 / 60.0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    float dt = float(target);
-    bool audioTried = false;
-    while (true) {
-        Uint64 start = SDL_GetPerformanceCounter();
-        if (!a.HandleEvents(engine, engine.images)) break;
-        if (beforeFrame) beforeFrame(dt);
-        engine.Frame(dt);
-        bool presented = false;
-        if (a.drawer->FramePending()) {
-            SDL_RenderPresent(a.renderer);
-            a.drawer->MarkPresented();
-            presented = true;
-            if (afterPresent) afterPresent(double(SDL_GetPerformanceCounter() - start) / freq);
-        }
-        if (exitAfterFirstFrame) {
-            if (!presented) {
-                // No scene drew anything: still show the window once.
-                SDL_SetRenderDrawColor(a.renderer, 0, 0, 0, 255);
-                SDL_RenderClear(a.renderer);
-                SDL_RenderPresent(a.renderer);
-            }
-            break;
-        }
-        if (!audioTried) {
-            // After the first frame is up: the device may take a while to open.
-            audioTried = true;
-            a.audio.Open(engine.clips, engine.log);
-        }
-        if (engine.quitRequested) break;
-        // Vsync paces presents where it works; this cap covers skipped frames and
-        // drivers without it. Sleep, never spin.
-        double spent = double(SDL_GetPerformanceCounter() - start) / freq;
-        if (spent < target - 0.001) SDL_Delay(Uint32((target - spent) * 1000.0));
-        Uint64 now = SDL_GetPerformanceCounter();
-        dt = float(double(now - last) / freq);
-        last = now;
+    a.exitAfterFirst = exitAfterFirstFrame;
+    a.beforeStep = &beforeFrame;
+    a.afterFrame = &afterFrame;
+    a.afterPresent = &afterPresent;
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame on its animation frame; this never returns, and the
+    // objects of main() live on with the page.
+    gWebApp = &a;
+    emscripten_set_main_loop_arg(WebFrame, &a, 0, 1);
+    return 0;
+#else
+    while (a.OneFrame()) {
+        // Vsync paces presents where it works; between steps, sleep until the next is due
+        // (a display faster than 60 Hz shows each picture more than once). Never spin.
+        double wait = a.clock.UntilNext();
+        if (wait > 0.002) SDL_Delay(Uint32(wait * 1000.0));
     }
     engine.prefs.Commit();
     engine.drawer = nullptr;
     a.audio.Close();
     a.drawer.reset();
     return 0;
+#endif
 }
 
 void SdlApp::RenderNow(const ImageBank& images, const DrawList& list, bool present) {

@@ -39,20 +39,24 @@ class SdlApp {
     // Plays until the window closes or the game quits; with `exitAfterFirstFrame` presents
     // one frame and returns. Returns the process exit code.
     int Run(Engine& engine, bool exitAfterFirstFrame);
-    // Called in Run after the window's events and right before each frame, with that frame's
+    // Called in Run after the window's events and right before each step, with that step's
     // length (the autopilot's attract mode decides its inputs here).
     std::function<void(float dt)> beforeFrame;
     // Called after each present with the seconds from the start of that frame's work (its
     // events) to the present returning: the game's own frame-time figure.
     std::function<void(double seconds)> afterPresent;
+    // Called after the steps of each drawn frame (the web build hands the frame's saves to
+    // the browser's storage here).
+    std::function<void()> afterFrame;
 
     // For benchmarks: renders a list now, waits until it is on the target, and presents it.
     void RenderNow(const ImageBank& images, const DrawList& list, bool present = true);
     void RebuildTerrain();
     std::string RendererName() const;
 
-  private:
     struct Impl;
+
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_fonts.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +11,11 @@ namespace sd {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The web build packs its two faces (subset to the game's characters) at fixed paths.
+constexpr const char* kWebRegular = "/fonts/DejaVuSans.ttf";
+constexpr const char* kWebBold = "/fonts/DejaVuSans-Bold.ttf";
+#else
 std::string MatchFile(const char* name) {
     std::string path;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name));
@@ -34,6 +41,7 @@ bool Readable(const char* path) {
 // Where fonts-dejavu-core puts the two faces on Debian and its derivatives.
 constexpr const char* kDebianRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDebianBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#endif
 
 }  // namespace
 
@@ -42,6 +50,10 @@ SdlFonts::SdlFonts(Log& log) : log_(log) {
     // configuration files and costs start-up time and memory, so it is only asked when they
     // are not there. Only the file names are kept, so fontconfig's caches can go at once
     // (and leak checkers stay quiet).
+#ifdef __EMSCRIPTEN__
+    regular_ = kWebRegular;
+    bold_ = kWebBold;
+#else
     if (Readable(kDebianRegular) && Readable(kDebianBold)) {
         regular_ = kDebianRegular;
         bold_ = kDebianBold;
@@ -50,6 +62,7 @@ SdlFonts::SdlFonts(Log& log) : log_(log) {
         bold_ = MatchFile("DejaVu Sans:bold");
         FcFini();
     }
+#endif
     if (bold_.empty()) bold_ = regular_;
     if (regular_.empty()) regular_ = bold_;
     ttf_ = TTF_Init() == 0;

@@ -81,7 +81,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFon
         float f = 1 - t2;
         falloff_[i] = std::uint8_t(std::lround(f * f * 255));
     }
-    lightmap_.assign(std::size_t(kLightW) * kLightH, 0);
+    lightmap_.assign(std::size_t(kLightW) * kLightMaxH, 0);
     SetBudgets();
 }
 
@@ -567,7 +567,7 @@ void SdlRenderer::BlitTerrain(const DrawList&) {
     float viewL = (cam_.x - halfW_ - originX_) * kArtPx,
           viewR = (cam_.x + halfW_ - originX_) * kArtPx;
     float viewT = (originTop_ - (cam_.y + halfH_)) * kArtPx;
-    float viewB = (originTop_ - (cam_.y - halfH_)) * kArtPx;
+    float viewB = (originTop_ - (cam_.y + halfH_ - ViewHeight())) * kArtPx;
     int rows = int(chunks_.size()) / chunkCols_;
     int r0 = std::max(0, int(std::floor(viewT)) / kChunkH);
     int r1 = std::min(rows - 1, int(std::floor(viewB)) / kChunkH);
@@ -619,7 +619,8 @@ void SdlRenderer::PaintSprite(const DrawSprite& s) {
 void SdlRenderer::PaintWorldText(const DrawWorldText& t) {
     if (!t.text || t.text->empty()) return;
     Vec2 c = WorldToCanvas(t.center);
-    if (c.x < -kCanvasW || c.x > 2 * kCanvasW || c.y < -kCanvasH || c.y > 2 * kCanvasH) return;
+    const float ch = letterbox_.canvasH;
+    if (c.x < -kCanvasW || c.x > 2 * kCanvasW || c.y < -ch || c.y > 2 * ch) return;
     int px = std::max(1, Round(t.size * ppu_ * letterbox_.scale));
     Vec2 o = Out(c);
     DrawText(*t.text, px, true, t.color, true, TextAlign::Center, 0,
@@ -645,7 +646,9 @@ void SdlRenderer::DrawDarkness(const DrawList& list) {
         lamps[nl++] = {p.x, p.y, 1 / (rad * rad), k};
     }
     const float base = float(To8(dark));
-    for (int j = 0; j < kLightH; ++j) {
+    // As many rows as the canvas is tall (a taller screen shows more of the dark).
+    const int lightH = LightRows();
+    for (int j = 0; j < lightH; ++j) {
         float y = (float(j) + 0.5f) * cell;
         for (int i = 0; i < kLightW; ++i) {
             float x = (float(i) + 0.5f) * cell;
@@ -673,13 +676,13 @@ void SdlRenderer::DrawDarkness(const DrawList& list) {
             const float inv = 1 / letterbox_.scale;
             const int w = area.w;
             // Each light-map row widened to the output once (8.8 fixed point)...
-            lightRows_.resize(std::size_t(w) * kLightH);
+            lightRows_.resize(std::size_t(w) * std::size_t(lightH));
             for (int x = 0; x < w; ++x) {
                 float u = (float(area.x + x) + 0.5f - letterbox_.offX) * inv / cell - 0.5f;
                 int i0 = std::clamp(int(std::floor(u)), 0, kLightW - 1);
                 int i1 = std::min(i0 + 1, kLightW - 1);
                 int fu = u < 0 ? 0 : std::clamp(int((u - std::floor(u)) * 256), 0, 256);
-                for (int j = 0; j < kLightH; ++j) {
+                for (int j = 0; j < lightH; ++j) {
                     const std::uint8_t* a = &lightmap_[std::size_t(j) * kLightW];
                     lightRows_[std::size_t(j) * w + x] =
                         std::uint16_t(a[i0] * (256 - fu) + a[i1] * fu);
@@ -688,8 +691,8 @@ void SdlRenderer::DrawDarkness(const DrawList& list) {
             // ...then per output row one blend of two of them, and the pixels scaled down.
             for (int y = area.y; y < area.y + area.h; ++y) {
                 float v = (float(y) + 0.5f - letterbox_.offY) * inv / cell - 0.5f;
-                int j0 = std::clamp(int(std::floor(v)), 0, kLightH - 1);
-                int j1 = std::min(j0 + 1, kLightH - 1);
+                int j0 = std::clamp(int(std::floor(v)), 0, lightH - 1);
+                int j1 = std::min(j0 + 1, lightH - 1);
                 std::uint32_t fv =
                     v < 0 ? 0 : std::uint32_t(std::clamp(int((v - std::floor(v)) * 256), 0, 256));
                 const std::uint16_t* __restrict r0 = &lightRows_[std::size_t(j0) * w];
@@ -704,9 +707,14 @@ void SdlRenderer::DrawDarkness(const DrawList& list) {
         SDL_UnlockSurface(surface);
         return;
     }
+    if (lightTex_ && lightTexH_ != lightH) {
+        SDL_DestroyTexture(lightTex_);
+        lightTex_ = nullptr;
+    }
     if (!lightTex_) {
         lightTex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      kLightW, kLightH);
+                                      kLightW, lightH);
+        lightTexH_ = lightH;
         if (!lightTex_) return;
         SDL_SetTextureBlendMode(lightTex_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(lightTex_, SDL_ScaleModeLinear);
@@ -714,14 +722,16 @@ void SdlRenderer::DrawDarkness(const DrawList& list) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(lightTex_, nullptr, &pixels, &pitch) != 0) return;
-    for (int j = 0; j < kLightH; ++j) {
+    for (int j = 0; j < lightH; ++j) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
                                                      std::size_t(j) * std::size_t(pitch));
         for (int i = 0; i < kLightW; ++i)
             row[i] = std::uint32_t(lightmap_[std::size_t(j) * kLightW + i]) << 24;
     }
     SDL_UnlockTexture(lightTex_);
-    SDL_RenderCopy(r_, lightTex_, nullptr, &canvasOut_);
+    // The texture's rows cover whole cells, a little past the canvas's bottom edge.
+    SDL_Rect dst = OutRect({0, 0, kCanvasW, float(lightH) * cell});
+    SDL_RenderCopy(r_, lightTex_, nullptr, &dst);
 }
 
 // ---- texts ----
@@ -925,8 +935,10 @@ std::vector<DrawCacheUse> SdlRenderer::CacheUses() const {
 void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     ++frame_;
     halfH_ = list.orthoSize > 0 ? list.orthoSize : 10.6667f;
-    halfW_ = halfH_ * (kCanvasW / kCanvasH);
-    ppu_ = kCanvasH / (2 * halfH_);
+    // A backdrop zooms to cover a taller canvas; the play view keeps its scale and shows more.
+    const float fitH = list.cover ? letterbox_.canvasH : kCanvasH;
+    ppu_ = fitH / (2 * halfH_);
+    halfW_ = kCanvasW / 2 / ppu_;
     cam_ = list.cameraPos;
 
     UpdateTerrain(list);
@@ -936,7 +948,7 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     SDL_RenderSetScale(r_, 1, 1);
     SDL_RenderSetViewport(r_, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
-    canvasOut_ = OutRect({0, 0, kCanvasW, kCanvasH});
+    canvasOut_ = OutRect({0, 0, kCanvasW, letterbox_.canvasH});
     frameClip_ = canvasOut_;
     bool bars = canvasOut_.x > 0 || canvasOut_.y > 0 ||
                 canvasOut_.x + canvasOut_.w < letterbox_.outW ||

@@ -159,6 +159,15 @@ class SdlRenderer : public FrameDrawer {
 
     // Darkness: a small light map, scaled up over the view.
     static constexpr int kLightW = 90, kLightH = 160;
+    static constexpr int kLightMaxH = int(Letterbox::kMaxCanvasH * kLightW / kCanvasW) + 1;
+    int LightRows() const {
+        return std::clamp(int(std::ceil(letterbox_.canvasH * kLightW / kCanvasW)), kLightH,
+                          kLightMaxH);
+    }
+    // World units from the view's top edge to its bottom one (a taller screen sees further
+    // down; the top stays where a 9:16 screen has it, under the HUD).
+    float ViewHeight() const { return letterbox_.canvasH / ppu_; }
+    int lightTexH_ = 0;
     std::vector<std::uint8_t> lightmap_;
     std::uint8_t falloff_[256];
     SDL_Texture* lightTex_ = nullptr;

@@ -184,25 +184,123 @@ void FocusRing::OnFrame() {
     if (!o.activeSelf()) o.SetActive(true);
 }
 
-void RouteUiInput(Scene& scene, Input& input) {
-    if (input.GetPointerDown()) {
-        UiButton* hit = ButtonAt(scene, input.pointerPos);
-        if (hit && hit->Usable()) {
-            hit->pressed = true;
-            if (hit->onHold) hit->onHold(true);
-        }
+namespace {
+
+bool FullScreen(const UiRect& r) {
+    return r.restSize.y >= kCanvasH * 0.9f && r.restSize.x >= kCanvasW * 0.9f;
+}
+
+void Remember(UiRect& r) {
+    if (r.fitted) return;
+    r.fitted = true;
+    r.restPosition = r.gameObject().Position();
+    r.restSize = r.size;
+}
+
+// Where everything below `o` was put, taken before any of it moves.
+void RememberTree(GameObject& o) {
+    for (std::size_t i = 0; i < o.children().size(); ++i) {
+        GameObject& ch = *o.children()[i];
+        auto* r = ch.Get<UiRect>();
+        if (!r || ch.destroyed()) continue;
+        Remember(*r);
+        RememberTree(ch);
     }
-    if (input.GetPointerUp() || !input.GetPointer()) {
-        for (Component* c : scene.Registered(Reg::Button)) {
-            auto* b = static_cast<UiButton*>(c);
-            if (!b->pressed) continue;
+}
+
+// `o` is a full-screen layer, already placed: its children follow their end of the screen.
+void FitChildren(GameObject& o, float extra) {
+    for (std::size_t i = 0; i < o.children().size(); ++i) {
+        GameObject& ch = *o.children()[i];
+        auto* r = ch.Get<UiRect>();
+        if (!r || ch.destroyed()) continue;
+        Remember(*r);
+        if (FullScreen(*r)) {
+            if (r->fittedFor != extra) {
+                r->fittedFor = extra;
+                Vec3 p = r->restPosition;
+                if (ch.Get<UiImage>() && !ch.Get<UiImage>()->sliced) {
+                    // A picture grows evenly until it covers the height (its sides cut off).
+                    float k = (kCanvasH + extra) / kCanvasH;
+                    r->size = {r->restSize.x * k, r->restSize.y * k};
+                    p.x += (r->pivot.x - 0.5f) * (r->size.x - r->restSize.x);
+                } else {
+                    r->size = {r->restSize.x, r->restSize.y + extra};
+                }
+                p.y += r->pivot.y * extra;
+                ch.SetPosition(p);
+            }
+            FitChildren(ch, extra);
+            continue;
+        }
+        if (r->fittedFor == extra) continue;
+        r->fittedFor = extra;
+        Rect rc{r->restPosition.x - r->pivot.x * r->restSize.x,
+                r->restPosition.y - r->pivot.y * r->restSize.y, r->restSize.x, r->restSize.y};
+        // The controls under the thumbs start below 60 % of the height; the HUD's parts sit in
+        // the top quarter; panels in between keep to the middle.
+        float mid = rc.y + rc.h / 2;
+        float share = mid < kCanvasH * 0.25f ? 0.0f : rc.y >= kCanvasH * 0.6f ? 1.0f : 0.5f;
+        Vec3 p = r->restPosition;
+        p.y += share * extra;
+        ch.SetPosition(p);
+    }
+}
+
+}  // namespace
+
+void FitUiToCanvas(Scene& scene, float canvasH) {
+    const float extra = std::max(0.0f, canvasH - kCanvasH);
+    if (extra == 0 && !scene.uiFitted) return;
+    scene.uiFitted = true;
+    for (Component* c : scene.Registered(Reg::UiRect)) {
+        auto* r = static_cast<UiRect*>(c);
+        GameObject& o = r->gameObject();
+        if (o.destroyed() || (o.parent() && o.parent()->Get<UiRect>())) continue;
+        Remember(*r);
+        if (!FullScreen(*r)) continue;  // a lone widget at the top level stays as it is
+        RememberTree(o);
+        if (r->fittedFor != extra) {
+            r->fittedFor = extra;
+            r->size = {r->restSize.x, r->restSize.y + extra};
+            Vec3 p = r->restPosition;
+            p.y += r->pivot.y * extra;
+            o.SetPosition(p);
+        }
+        FitChildren(o, extra);
+    }
+}
+
+void RouteUiInput(Scene& scene, Input& input) {
+    // Every finger on its own: hold an arrow with one and tap the bomb with another.
+    for (std::size_t i = 0; i < input.ChangeCount(); ++i) {
+        const Input::PointerChange c = input.Change(i);
+        if (c.down) {
+            UiButton* hit = ButtonAt(scene, c.pos);
+            if (hit && hit->Usable() && !hit->pressed) {
+                hit->pressed = true;
+                hit->pressedBy = c.id;
+                if (hit->onHold) hit->onHold(true);
+            }
+            continue;
+        }
+        // By index: a click may make new buttons.
+        const std::vector<Component*>& buttons = scene.Registered(Reg::Button);
+        for (std::size_t k = 0; k < buttons.size(); ++k) {
+            auto* b = static_cast<UiButton*>(buttons[k]);
+            if (!b->pressed || b->pressedBy != c.id) continue;
             b->pressed = false;
             if (b->onHold) b->onHold(false);
             auto* r = b->gameObject().Get<UiRect>();
-            if (input.GetPointerUp() && r && Inside(r->ScreenRect(), input.pointerPos) &&
-                b->Usable())
-                b->Click();
+            if (r && Inside(r->ScreenRect(), c.pos) && b->Usable()) b->Click();
         }
+    }
+    // A pointer that is up (focus lost, or its release was not seen) lets go without a click.
+    for (Component* comp : scene.Registered(Reg::Button)) {
+        auto* b = static_cast<UiButton*>(comp);
+        if (!b->pressed || input.PointerHeld(b->pressedBy)) continue;
+        b->pressed = false;
+        if (b->onHold) b->onHold(false);
     }
 }
 

@@ -24,6 +24,11 @@ class UiRect : public Component {
     bool blocksPointer = false;  // panels that keep taps off the controls beneath them
     int order = 0;               // among top-level UI objects: higher draws later
     Rect ScreenRect() const;     // with the object's scale
+    // Where the layout put it for a 720 x 1280 canvas, kept when a taller screen moves it.
+    bool fitted = false;
+    float fittedFor = 0;  // the canvas's extra height it was last placed for
+    Vec3 restPosition{};
+    Vec2 restSize{};
     void OnSceneAwake() override { scene().Register(Reg::UiRect, this); }
 };
 
@@ -89,7 +94,8 @@ class UiButton : public Component {
     Sprite normal, pressedSprite, disabledSprite;
     int clickSound = -1;  // a clip played on every click; -1 for a silent button
     float clickVolume = 1;
-    bool pressed = false;  // the pointer holds it now
+    bool pressed = false;  // a pointer holds it now
+    int pressedBy = 0;     // which one (Input's pointer id)
     bool focused = false;  // the gamepad's selection; drawn with a ring
     bool Usable() const;   // shown, enabled and interactable
     // What a finished press does: the click sound, then onClick. Every way of pressing (the
@@ -97,6 +103,13 @@ class UiButton : public Component {
     void Click();
     void OnSceneAwake() override { scene().Register(Reg::Button, this); }
 };
+
+// Lays the UI out for a canvas `canvasH` pixels tall (720 wide; the layouts are made for
+// 1280). Full-screen layers grow to the whole height (a picture keeps its shape and covers),
+// and whatever sits in them keeps to its end of the screen: what is centred in the top quarter
+// stays at the top, what starts below 60 % goes to the bottom, the rest keeps to the middle. The
+// engine calls it every frame; it costs nothing while the canvas has its usual height.
+void FitUiToCanvas(Scene& scene, float canvasH);
 
 // The named button, shown or not.
 UiButton* FindButton(Scene& scene, std::string_view name);
