@@ -126,8 +126,9 @@ try {
   // The page hidden (what the page does on visibilitychange): the pause menu is up on return.
   // Escape on the keyboard resumes; the phone's Back gesture pauses again, Escape resumes.
   await page.eval('Module._seadig_suspend()');
+  await page.eval('Module._seadig_resume()');  // and shown again
   d = await until(`(d) => d.widgets.pausePanel && d.widgets.pausePanel.shown`, 120);
-  check(!!d && d.timeScale === 0, 'a hidden page pauses the game');
+  check(!!d && d.timeScale === 0, 'a hidden page pauses the game: the pause menu is up on return');
   const key = async (type) => page.send('Input.dispatchKeyEvent', { type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27, nativeVirtualKeyCode: 27 });
   await key('keyDown'); await key('keyUp');
   d = await until(`(d) => !d.widgets.pausePanel.shown`, 120);
@@ -221,7 +222,8 @@ try {
     check(png.w === w * 3 && png.h === h * 3 && bars.top === 0 && bars.bottom === 0,
       `the screen is filled at ${name}`, `${png.w}x${png.h}, black rows ${bars.top} top, ${bars.bottom} bottom`);
   }
-  // A damaged store: set aside (never deleted), the game starts fresh, the console says so.
+  // A damaged store: set aside (never deleted), the game plays on from the last good copy or
+  // afresh, the console says so.
   await page.eval(`(() => {
     const dir = '/libsdl/Seadig/Seadig/';
     for (const f of ['seadig.db-wal', 'seadig.db-shm']) { try { FS.unlink(dir + f); } catch (e) {} }
@@ -233,8 +235,8 @@ try {
   d = await dump();
   const files = await page.eval(`FS.readdir('/libsdl/Seadig/Seadig/')`);
   const told = page.console.some((l) => /damaged/.test(l) && /set aside/.test(l));
-  check(d.scene === 'MainMenu' && !('motherCap' in d.store) && files.some((f) => /damaged/.test(f)) && told,
-    'a damaged store is set aside and the game starts fresh, with a word on the console', files.join(' '));
+  check(d.scene === 'MainMenu' && files.some((f) => /damaged/.test(f)) && told,
+    'a damaged store is set aside and the game starts, with a word on the console', files.join(' '));
 
   // The attract mode: the autopilot plays from the main menu on its own.
   await page.goto(url + '?autoplay');
