@@ -106,8 +106,22 @@ std::string UserDataFolder() {
     return s;
 }
 
-// Full screen for a desktop window. A browser page goes full screen only from a gesture of
-// its own, so the web build offers no such setting; a phone's motor is the web build's to add.
+#ifdef __EMSCRIPTEN__
+// A phone's motor through the page: only where the browser offers vibration and the screen
+// takes touch (a desktop browser answers the call but has nothing to buzz).
+// clang-format off
+EM_JS(int, PageCanVibrate, (), {
+    return (typeof navigator.vibrate === "function" &&
+            (navigator.maxTouchPoints > 0 || "ontouchstart" in window)) ? 1 : 0;
+});
+EM_JS(void, PageVibrate, (int ms), {
+    try { navigator.vibrate(ms); } catch (e) {}
+});
+// clang-format on
+#endif
+
+// Full screen for a desktop window; a phone's motor in the web build. A browser page goes full
+// screen only from a gesture of its own, so the web build offers no such setting.
 class WindowDevice : public Device {
   public:
     SDL_Window* window = nullptr;
@@ -123,6 +137,18 @@ class WindowDevice : public Device {
         const bool now = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (now != on) SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
+#ifdef __EMSCRIPTEN__
+    bool CanVibrate() const override {
+        if (canVibrate_ < 0) canVibrate_ = PageCanVibrate();
+        return canVibrate_ == 1;
+    }
+    void Vibrate(int milliseconds) override {
+        if (CanVibrate() && milliseconds > 0) PageVibrate(std::min(milliseconds, 1000));
+    }
+
+  private:
+    mutable int canVibrate_ = -1;  // asked once: the answer does not change
+#endif
 };
 
 struct SdlApp::Impl {

@@ -98,6 +98,17 @@ try {
   let d = await dump();
   must(d && d.scene === 'MainMenu', 'the main menu comes up', d && d.scene);
 
+  // A phone's settings offer its motor (the desktop's hide the row).
+  const settingsAt = await buttonAt('Settings');
+  must(settingsAt, 'the Settings button can be pressed');
+  await tap(settingsAt);
+  const vibration = await buttonAt('Vibration', 120);
+  check(!!vibration, 'the settings offer vibration on a phone');
+  const done = await buttonAt('CloseSettings');
+  must(done, 'the settings can be closed');
+  await tap(done);
+  await until(`(d) => !__t.rect('CloseSettings')`, 120);
+
   // A quick tap on Story (press and release in one frame).
   const story = await buttonAt('Story');
   must(story, 'the Story button can be pressed');
