@@ -321,7 +321,7 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
         }
         words[std::size_t(frame)] = "Depth " + std::to_string(frame * 37) + " and more words";
         list.texts.push_back(
-            {&words[std::size_t(frame)], list.cameraPos, 1.2f, Color::White(), kLayerDefault, 0});
+            {words[std::size_t(frame)], list.cameraPos, 1.2f, Color::White(), kLayerDefault, 0});
         canvas.Render(list);
         list.terrainRebuilt = false;
         std::vector<DrawCacheUse> uses = canvas.CacheUses();

@@ -69,8 +69,22 @@ void ForEachUiObject(Scene& scene, const std::function<void(GameObject&)>& fn) {
         Walk(r->gameObject(), fn);
 }
 
+// The next item of a list filled in place: an old one is reused, its strings keeping their
+// capacity; the caller trims the list to what it filled.
+template <class T>
+T& NextItem(std::vector<T>& v, std::size_t& n) {
+    if (n == v.size()) v.emplace_back();
+    return v[n++];
+}
+
 void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersion) {
-    out.Clear();
+    std::size_t texts = 0, ui = 0;
+    out.hasCamera = false;
+    out.terrain.clear();
+    out.terrainRebuilt = false;
+    out.sprites.clear();
+    out.lights.ambient = 1;
+    out.lights.lamps.clear();
     for (Component* c : scene.Registered(Reg::Camera)) {
         if (!Shown(*c)) continue;
         auto* cam = static_cast<Camera*>(c);
@@ -119,13 +133,15 @@ void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersi
         if (!Shown(*c)) continue;
         auto* t = static_cast<WorldText*>(c);
         Vec3 p = t->gameObject().Position();
-        out.texts.push_back({&t->text,
-                             {p.x + t->offset.x, p.y + t->offset.y},
-                             t->size,
-                             t->color,
-                             t->sortingLayer,
-                             t->sortingOrder});
+        DrawWorldText& d = NextItem(out.texts, texts);
+        d.text.assign(t->text);
+        d.center = {p.x + t->offset.x, p.y + t->offset.y};
+        d.size = t->size;
+        d.color = t->color;
+        d.layer = t->sortingLayer;
+        d.order = t->sortingOrder;
     }
+    out.texts.resize(texts);
     std::stable_sort(out.texts.begin(), out.texts.end(),
                      [](const DrawWorldText& a, const DrawWorldText& b) {
                          return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
@@ -143,32 +159,64 @@ void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersi
     ForEachUiObject(scene, [&](GameObject& o) {
         auto* r = o.Get<UiRect>();
         Rect rect = r->ScreenRect();
+        auto item = [&](DrawUi::Kind kind) -> DrawUi& {
+            DrawUi& d = NextItem(out.ui, ui);
+            d.kind = kind;
+            d.rect = rect;
+            d.pressed = d.disabled = d.flipX = false;
+            return d;
+        };
         if (auto* s = o.Get<UiSlider>()) {
             if (s->enabled) {
-                out.ui.push_back({DrawUi::SliderBack, rect, nullptr, nullptr, s});
-                out.ui.push_back({DrawUi::SliderFill, rect, nullptr, nullptr, s});
+                for (DrawUi::Kind kind : {DrawUi::SliderBack, DrawUi::SliderFill}) {
+                    DrawUiSlider& v = item(kind).slider;
+                    v.value = s->value();
+                    v.back = s->back;
+                    v.fillColor = s->fillColor;
+                    v.backSprite = s->backSprite;
+                    v.fillSprite = s->fillSprite;
+                }
             }
         }
         auto* b = o.Get<UiButton>();
         if (auto* img = o.Get<UiImage>()) {
             if (img->enabled) {
-                DrawUi d{DrawUi::Image, rect, img};
+                DrawUi& d = item(DrawUi::Image);
                 d.flipX = o.Mirrored();
+                DrawUiImage& v = d.image;
+                v.sprite = img->sprite;
+                v.color = img->color;
+                v.fill = img->fill;
+                v.fillAmount = img->fillAmount;
+                v.sliced = img->sliced;
+                v.sliceBorder = img->sliceBorder;
+                v.pixelScale = img->pixelScale;
+                v.pressedSprite = v.disabledSprite = Sprite{};
                 if (b) {
                     d.pressed = b->pressed;
                     d.disabled = !b->interactable;
+                    v.pressedSprite = b->pressedSprite;
+                    v.disabledSprite = b->disabledSprite;
                 }
-                out.ui.push_back(d);
             }
         }
         if (auto* t = o.Get<UiText>()) {
             if (t->enabled && !t->text().empty()) {
-                DrawUi d{DrawUi::Text, rect, nullptr, t};
+                DrawUi& d = item(DrawUi::Text);
                 if (b) d.disabled = !b->interactable;
-                out.ui.push_back(d);
+                DrawUiText& v = d.text;
+                v.text.assign(t->text());
+                v.fontSize = t->fontSize;
+                v.color = t->color;
+                v.align = t->align;
+                v.wrap = t->wrap;
+                v.alignTop = t->alignTop;
+                v.outline = t->outline;
+                v.bold = t->bold;
             }
         }
     });
+    out.ui.resize(ui);
 }
 
 }  // namespace sd

@@ -23,8 +23,10 @@ struct DrawSprite {
     int order = 0;
 };
 
+// A label in the world. The text is a copy: the list never points back into the scene, and a
+// list that is built again keeps the strings' capacity.
 struct DrawWorldText {
-    const std::string* text = nullptr;
+    std::string text;
     Vec2 center;  // world units
     float size = 0.5f;
     Color color;
@@ -32,16 +34,47 @@ struct DrawWorldText {
     int order = 0;
 };
 
+// What a UI picture shows: its art and tint, how much of it is filled, how its panel corners
+// are kept, and the button's own art for its pressed and disabled looks.
+struct DrawUiImage {
+    Sprite sprite;
+    Color color = Color::White();
+    UiImage::Fill fill = UiImage::Fill::None;
+    float fillAmount = 1;
+    bool sliced = false;
+    int sliceBorder = 4;
+    float pixelScale = 4;
+    Sprite pressedSprite, disabledSprite;  // no picture: the tint is darkened or greyed instead
+};
+
+struct DrawUiText {
+    std::string text;
+    float fontSize = 32;  // canvas pixels
+    Color color = Color::White();
+    TextAlign align = TextAlign::Center;
+    bool wrap = true;
+    bool alignTop = false;
+    bool outline = false;
+    bool bold = false;
+};
+
+struct DrawUiSlider {
+    float value = 1;  // 0..1
+    Color back, fillColor;
+    Sprite backSprite, fillSprite;
+};
+
+// One UI item; only the part its kind names is filled in.
 struct DrawUi {
     enum Kind { Image, Text, SliderBack, SliderFill };
     Kind kind = Image;
-    Rect rect;  // canvas pixels, y down
-    const UiImage* image = nullptr;
-    const UiText* text = nullptr;
-    const UiSlider* slider = nullptr;
+    Rect rect;              // canvas pixels, y down
     bool pressed = false;   // a button held down draws darker
     bool disabled = false;  // a button that cannot be used draws greyed
     bool flipX = false;     // a half turn about the up axis shows the picture mirrored
+    DrawUiImage image;
+    DrawUiText text;
+    DrawUiSlider slider;
 };
 
 struct DrawLights {
@@ -66,6 +99,8 @@ struct DrawList {
     std::vector<DrawWorldText> texts;
     DrawLights lights;
     std::vector<DrawUi> ui;  // in draw order
+    // Empties the list. BuildDrawList instead fills the texts and UI items in place, so a
+    // frame like the last one reuses their strings and allocates nothing.
     void Clear();
 };
 

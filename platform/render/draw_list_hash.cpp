@@ -1,7 +1,5 @@
 #include "platform/render/draw_list_hash.h"
 
-#include "platform/ui/widgets.h"
-
 namespace sd {
 
 namespace {
@@ -22,7 +20,7 @@ void HashWorldInto(FrameHasher& h, const DrawList& list) {
         h.I(s.flipX * 1000003 + s.layer * 7919 + s.order);
     }
     for (const DrawWorldText& t : list.texts) {
-        if (t.text) h.Str(*t.text);
+        h.Str(t.text);
         h.Q(t.center.x, ppu);
         h.Q(t.center.y, ppu);
         h.Q(t.size, ppu);
@@ -41,29 +39,35 @@ void HashWorldInto(FrameHasher& h, const DrawList& list) {
 void HashUiInto(FrameHasher& h, const DrawUi& d) {
     h.I(d.kind * 8 + d.flipX * 4 + d.pressed * 2 + d.disabled);
     h.QR(d.rect, 1);
-    if (d.image) {
-        const UiImage& i = *d.image;
-        h.S(i.sprite);
-        h.C(i.color);
-        h.I(int(i.fill) * 2 + i.sliced);
-        h.Q(i.fillAmount, std::max(d.rect.w, d.rect.h));  // a pixel of the fill
-        h.I(i.sliceBorder);
-        h.F(i.pixelScale);
-    }
-    if (d.text) {
-        const UiText& t = *d.text;
-        h.Str(t.text());
-        h.F(t.fontSize);
-        h.C(t.color);
-        h.I(int(t.align) * 8 + t.wrap * 4 + t.outline * 2 + t.bold);
-    }
-    if (d.slider) {
-        const UiSlider& s = *d.slider;
-        h.Q(s.value(), d.rect.w);  // a pixel of the bar
-        h.C(s.back);
-        h.C(s.fillColor);
-        h.S(s.backSprite);
-        h.S(s.fillSprite);
+    switch (d.kind) {
+        case DrawUi::Image: {
+            const DrawUiImage& i = d.image;
+            h.S(i.sprite);
+            h.C(i.color);
+            h.I(int(i.fill) * 2 + i.sliced);
+            h.Q(i.fillAmount, std::max(d.rect.w, d.rect.h));  // a pixel of the fill
+            h.I(i.sliceBorder);
+            h.F(i.pixelScale);
+            break;
+        }
+        case DrawUi::Text: {
+            const DrawUiText& t = d.text;
+            h.Str(t.text);
+            h.F(t.fontSize);
+            h.C(t.color);
+            h.I(int(t.align) * 8 + t.wrap * 4 + t.outline * 2 + t.bold);
+            break;
+        }
+        case DrawUi::SliderBack:
+        case DrawUi::SliderFill: {
+            const DrawUiSlider& s = d.slider;
+            h.Q(s.value, d.rect.w);  // a pixel of the bar
+            h.C(s.back);
+            h.C(s.fillColor);
+            h.S(s.backSprite);
+            h.S(s.fillSprite);
+            break;
+        }
     }
 }
 

@@ -617,13 +617,13 @@ void SdlRenderer::PaintSprite(const DrawSprite& s) {
 }
 
 void SdlRenderer::PaintWorldText(const DrawWorldText& t) {
-    if (!t.text || t.text->empty()) return;
+    if (t.text.empty()) return;
     Vec2 c = WorldToCanvas(t.center);
     const float ch = letterbox_.canvasH;
     if (c.x < -kCanvasW || c.x > 2 * kCanvasW || c.y < -ch || c.y > 2 * ch) return;
     int px = std::max(1, Round(t.size * ppu_ * letterbox_.scale));
     Vec2 o = Out(c);
-    DrawText(*t.text, px, true, t.color, true, TextAlign::Center, 0,
+    DrawText(t.text, px, true, t.color, true, TextAlign::Center, 0,
              {o.x - 2 * kCanvasW, o.y - float(px), 4 * kCanvasW, 2 * float(px)});
 }
 
@@ -832,17 +832,15 @@ void SdlRenderer::DrawUiItem(const DrawUi& d) {
     Rect box{at.x, at.y, d.rect.w * s, d.rect.h * s};  // output pixels, unrounded
     switch (d.kind) {
         case DrawUi::Image: {
-            const UiImage& img = *d.image;
+            const DrawUiImage& img = d.image;
             Sprite sprite = img.sprite;
             Color tint = img.color;
             bool ownLook = false;
             if (d.pressed || d.disabled) {
-                if (auto* b = img.gameObject().Get<UiButton>()) {
-                    const Sprite& alt = d.disabled ? b->disabledSprite : b->pressedSprite;
-                    if (alt.image >= 0) {
-                        sprite = alt;
-                        ownLook = true;
-                    }
+                const Sprite& alt = d.disabled ? img.disabledSprite : img.pressedSprite;
+                if (alt.image >= 0) {
+                    sprite = alt;
+                    ownLook = true;
                 }
             }
             if (!ownLook && d.disabled)
@@ -880,13 +878,13 @@ void SdlRenderer::DrawUiItem(const DrawUi& d) {
         }
         case DrawUi::SliderBack:
         case DrawUi::SliderFill: {
-            const UiSlider& sl = *d.slider;
+            const DrawUiSlider& sl = d.slider;
             bool back = d.kind == DrawUi::SliderBack;
             const Sprite& sp = back ? sl.backSprite : sl.fillSprite;
             Color col = back ? sl.back : sl.fillColor;
             SDL_Rect r = rect;
             if (!back) {
-                r.w = Round(float(rect.w) * sl.value());
+                r.w = Round(float(rect.w) * sl.value);
                 if (r.w <= 0) return;
             }
             SDL_Rect src;
@@ -901,11 +899,11 @@ void SdlRenderer::DrawUiItem(const DrawUi& d) {
             break;
         }
         case DrawUi::Text: {
-            const UiText& t = *d.text;
+            const DrawUiText& t = d.text;
             Color c = t.color;
             if (d.disabled) c.a *= 0.6f;
             int px = std::max(1, Round(t.fontSize * s));
-            DrawText(t.text(), px, t.bold, c, t.outline, t.align, t.wrap ? std::max(1, rect.w) : 0,
+            DrawText(t.text, px, t.bold, c, t.outline, t.align, t.wrap ? std::max(1, rect.w) : 0,
                      box, t.alignTop);
             break;
         }
@@ -1064,11 +1062,11 @@ void SdlRenderer::Draw(Scene& scene) {
 // drawn (it may spill out of its rectangle), with a pixel of margin for rounding.
 SDL_Rect SdlRenderer::UiExtent(const DrawUi& d) {
     SDL_Rect r = OutRect(d.rect);
-    if (d.kind == DrawUi::Text && d.text) {
-        const UiText& t = *d.text;
+    if (d.kind == DrawUi::Text) {
+        const DrawUiText& t = d.text;
         const float s = letterbox_.scale;
         int px = std::max(1, Round(t.fontSize * s));
-        CachedTexture* c = TextTexture(t.text(), px, t.bold, t.color, t.outline, t.align,
+        CachedTexture* c = TextTexture(t.text, px, t.bold, t.color, t.outline, t.align,
                                        t.wrap ? std::max(1, r.w) : 0);
         if (c) {
             Vec2 at = Out({d.rect.x, d.rect.y});
