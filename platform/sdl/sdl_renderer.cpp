@@ -13,49 +13,6 @@ constexpr int kChunkW = 1024;  // terrain strip width, art pixels
 constexpr int kChunkH = 16;    // terrain strip height: one row of cells
 constexpr std::size_t kMiB = 1024 * 1024;
 
-std::uint8_t To8(float v) {
-    return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-std::uint32_t Pack(Color c) {
-    return std::uint32_t(To8(c.r)) << 24 | std::uint32_t(To8(c.g)) << 16 |
-           std::uint32_t(To8(c.b)) << 8 | To8(c.a);
-}
-
-int Round(float v) {
-    return int(std::floor(v + 0.5f));
-}
-
-// 0xRRGGBBAA (art) to 0xAARRGGBB (SDL's ARGB8888).
-std::uint32_t ToArgb(std::uint32_t rgba) {
-    return (rgba >> 8) | (rgba << 24);
-}
-
-Color Darker(Color c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-
-// One output row of the dark: the two nearest widened light-map rows blended by `fv`, each
-// pixel scaled down by its alpha. AVX2 where the processor has it (a quarter of the time).
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define SD_DARKEN_CLONES 1
-#endif
-#endif
-#ifdef SD_DARKEN_CLONES
-__attribute__((target_clones("avx2", "default")))
-#endif
-void DarkenRow(std::uint32_t* __restrict row, const std::uint16_t* __restrict r0,
-               const std::uint16_t* __restrict r1, std::uint32_t fv, int w) {
-    for (int x = 0; x < w; ++x) {
-        std::uint32_t a = (std::uint32_t(r0[x]) * (256 - fv) + std::uint32_t(r1[x]) * fv) >> 16;
-        std::uint32_t k = 256u - a, p = row[x];
-        std::uint32_t rb = ((p & 0xff00ffu) * k >> 8) & 0xff00ffu;
-        std::uint32_t g = ((p & 0x00ff00u) * k >> 8) & 0x00ff00u;
-        row[x] = (p & 0xff000000u) | rb | g;
-    }
-}
-
 }  // namespace
 
 // Field by field: the key's padding bytes hold whatever was there before.
@@ -71,17 +28,10 @@ std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFonts* fonts, Log& log,
                          SDL_Surface* surface, SDL_Window* window)
-    : r_(renderer), images_(images), fonts_(fonts), log_(log), surface_(surface), window_(window) {
+    : r_(renderer), images_(images), fonts_(fonts), log_(log) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (surface_ && surface_->format->format != SDL_PIXELFORMAT_ARGB8888) surface_ = nullptr;
-    // The light pool's falloff by squared distance: soft at the rim, full at the centre.
-    for (int i = 0; i < 256; ++i) {
-        float t2 = float(i) / 255.0f;
-        float f = 1 - t2;
-        falloff_[i] = std::uint8_t(std::lround(f * f * 255));
-    }
-    lightmap_.assign(std::size_t(kLightW) * kLightMaxH, 0);
+    light_ = std::make_unique<SdlLightMap>(r_, surface, window, software_);
     SetBudgets();
 }
 
@@ -92,7 +42,6 @@ SdlRenderer::~SdlRenderer() {
     texts_.Clear();
     for (Chunk& c : chunks_)
         if (c.tex) SDL_DestroyTexture(c.tex);
-    if (lightTex_) SDL_DestroyTexture(lightTex_);
     if (oneOff_.tex) SDL_DestroyTexture(oneOff_.tex);
 }
 
@@ -352,7 +301,7 @@ void SdlRenderer::RadialFill(const Sprite& s, const Rect& r, float amount, Color
 // ---- the view ----
 
 Vec2 SdlRenderer::WorldToCanvas(Vec2 w) const {
-    return {(w.x - (cam_.x - halfW_)) * ppu_, ((cam_.y + halfH_) - w.y) * ppu_};
+    return view_.ToCanvas(w);
 }
 
 Vec2 SdlRenderer::Out(Vec2 canvas) const {
@@ -564,17 +513,19 @@ void SdlRenderer::KeepTerrainInBudget() {
 void SdlRenderer::BlitTerrain(const DrawList&) {
     if (chunks_.empty()) return;
     // Visible part of the cache, in art pixels.
-    float viewL = (cam_.x - halfW_ - originX_) * kArtPx,
-          viewR = (cam_.x + halfW_ - originX_) * kArtPx;
-    float viewT = (originTop_ - (cam_.y + halfH_)) * kArtPx;
-    float viewB = (originTop_ - (cam_.y + halfH_ - ViewHeight())) * kArtPx;
+    float viewL = (view_.cam.x - view_.halfW - originX_) * kArtPx,
+          viewR = (view_.cam.x + view_.halfW - originX_) * kArtPx;
+    float viewT = (originTop_ - (view_.cam.y + view_.halfH)) * kArtPx;
+    float viewB = (originTop_ - (view_.cam.y + view_.halfH - ViewHeight())) * kArtPx;
     int rows = int(chunks_.size()) / chunkCols_;
     int r0 = std::max(0, int(std::floor(viewT)) / kChunkH);
     int r1 = std::min(rows - 1, int(std::floor(viewB)) / kChunkH);
     // Output pixels per art pixel, and where the cache's corner lands in the output.
-    const float ls = letterbox_.scale, scale = ppu_ / kArtPx * ls;
-    const float canvasX0 = (originX_ - (cam_.x - halfW_)) * ppu_ * ls + letterbox_.offX;
-    const float canvasY0 = ((cam_.y + halfH_) - originTop_) * ppu_ * ls + letterbox_.offY;
+    const float ls = letterbox_.scale, scale = view_.ppu / kArtPx * ls;
+    const float canvasX0 =
+        (originX_ - (view_.cam.x - view_.halfW)) * view_.ppu * ls + letterbox_.offX;
+    const float canvasY0 =
+        ((view_.cam.y + view_.halfH) - originTop_) * view_.ppu * ls + letterbox_.offY;
     for (int rr = r0; rr <= r1; ++rr)
         for (int cc = 0; cc < chunkCols_; ++cc) {
             Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];
@@ -608,7 +559,7 @@ void SdlRenderer::BlitTerrain(const DrawList&) {
         }
 }
 
-// ---- world sprites, texts and the dark ----
+// ---- world sprites and texts ----
 
 void SdlRenderer::PaintSprite(const DrawSprite& s) {
     SDL_Rect dst = WorldRect(s.world);
@@ -621,117 +572,10 @@ void SdlRenderer::PaintWorldText(const DrawWorldText& t) {
     Vec2 c = WorldToCanvas(t.center);
     const float ch = letterbox_.canvasH;
     if (c.x < -kCanvasW || c.x > 2 * kCanvasW || c.y < -ch || c.y > 2 * ch) return;
-    int px = std::max(1, Round(t.size * ppu_ * letterbox_.scale));
+    int px = std::max(1, Round(t.size * view_.ppu * letterbox_.scale));
     Vec2 o = Out(c);
     DrawText(t.text, px, true, t.color, true, TextAlign::Center, 0,
              {o.x - 2 * kCanvasW, o.y - float(px), 4 * kCanvasW, 2 * float(px)});
-}
-
-void SdlRenderer::DrawDarkness(const DrawList& list) {
-    float dark = (1 - std::clamp(list.lights.ambient, 0.0f, 1.0f)) * 0.9f;
-    if (dark <= 0.002f) return;
-    // Alpha of the dark per light-map cell (canvas space), lamps multiplied in.
-    const float cell = kCanvasW / kLightW;
-    struct LampPx {
-        float x, y, inv2, strength;
-    };
-    LampPx lamps[16];
-    int nl = 0;
-    for (const DrawLights::Lamp& l : list.lights.lamps) {
-        if (nl == 16) break;
-        float rad = l.range * ppu_;
-        float k = std::clamp(l.intensity, 0.0f, 1.0f);
-        if (!(rad > 0) || !(k > 0)) continue;
-        Vec2 p = WorldToCanvas(l.pos);
-        lamps[nl++] = {p.x, p.y, 1 / (rad * rad), k};
-    }
-    const float base = float(To8(dark));
-    // As many rows as the canvas is tall (a taller screen shows more of the dark).
-    const int lightH = LightRows();
-    for (int j = 0; j < lightH; ++j) {
-        float y = (float(j) + 0.5f) * cell;
-        for (int i = 0; i < kLightW; ++i) {
-            float x = (float(i) + 0.5f) * cell;
-            float a = base;
-            for (int k = 0; k < nl; ++k) {
-                float dx = x - lamps[k].x, dy = y - lamps[k].y;
-                float t2 = (dx * dx + dy * dy) * lamps[k].inv2;
-                if (!(t2 < 1)) continue;
-                a *= 1 - lamps[k].strength * float(falloff_[int(t2 * 255)]) / 255.0f;
-            }
-            lightmap_[std::size_t(j) * kLightW + i] = std::uint8_t(std::lround(a));
-        }
-    }
-    SDL_Surface* surface =
-        software_ ? (surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr))
-                  : nullptr;
-    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
-        surface->format->format != SDL_PIXELFORMAT_RGB888)
-        surface = nullptr;
-    if (surface && SDL_RenderFlush(r_) == 0 && SDL_LockSurface(surface) == 0) {
-        // Straight onto the software renderer's pixels, the light map sampled bilinearly:
-        // far cheaper than a blended copy over the whole view in SDL's software renderer.
-        SDL_Rect area{0, 0, surface->w, surface->h};
-        if (SDL_IntersectRect(&area, &frameClip_, &area)) {
-            const float inv = 1 / letterbox_.scale;
-            const int w = area.w;
-            // Each light-map row widened to the output once (8.8 fixed point)...
-            lightRows_.resize(std::size_t(w) * std::size_t(lightH));
-            for (int x = 0; x < w; ++x) {
-                float u = (float(area.x + x) + 0.5f - letterbox_.offX) * inv / cell - 0.5f;
-                int i0 = std::clamp(int(std::floor(u)), 0, kLightW - 1);
-                int i1 = std::min(i0 + 1, kLightW - 1);
-                int fu = u < 0 ? 0 : std::clamp(int((u - std::floor(u)) * 256), 0, 256);
-                for (int j = 0; j < lightH; ++j) {
-                    const std::uint8_t* a = &lightmap_[std::size_t(j) * kLightW];
-                    lightRows_[std::size_t(j) * w + x] =
-                        std::uint16_t(a[i0] * (256 - fu) + a[i1] * fu);
-                }
-            }
-            // ...then per output row one blend of two of them, and the pixels scaled down.
-            for (int y = area.y; y < area.y + area.h; ++y) {
-                float v = (float(y) + 0.5f - letterbox_.offY) * inv / cell - 0.5f;
-                int j0 = std::clamp(int(std::floor(v)), 0, lightH - 1);
-                int j1 = std::min(j0 + 1, lightH - 1);
-                std::uint32_t fv =
-                    v < 0 ? 0 : std::uint32_t(std::clamp(int((v - std::floor(v)) * 256), 0, 256));
-                const std::uint16_t* __restrict r0 = &lightRows_[std::size_t(j0) * w];
-                const std::uint16_t* __restrict r1 = &lightRows_[std::size_t(j1) * w];
-                std::uint32_t* __restrict row =
-                    reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                     std::size_t(y) * std::size_t(surface->pitch)) +
-                    area.x;
-                DarkenRow(row, r0, r1, fv, w);
-            }
-        }
-        SDL_UnlockSurface(surface);
-        return;
-    }
-    if (lightTex_ && lightTexH_ != lightH) {
-        SDL_DestroyTexture(lightTex_);
-        lightTex_ = nullptr;
-    }
-    if (!lightTex_) {
-        lightTex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      kLightW, lightH);
-        lightTexH_ = lightH;
-        if (!lightTex_) return;
-        SDL_SetTextureBlendMode(lightTex_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(lightTex_, SDL_ScaleModeLinear);
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(lightTex_, nullptr, &pixels, &pitch) != 0) return;
-    for (int j = 0; j < lightH; ++j) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                     std::size_t(j) * std::size_t(pitch));
-        for (int i = 0; i < kLightW; ++i)
-            row[i] = std::uint32_t(lightmap_[std::size_t(j) * kLightW + i]) << 24;
-    }
-    SDL_UnlockTexture(lightTex_);
-    // The texture's rows cover whole cells, a little past the canvas's bottom edge.
-    SDL_Rect dst = OutRect({0, 0, kCanvasW, float(lightH) * cell});
-    SDL_RenderCopy(r_, lightTex_, nullptr, &dst);
 }
 
 // ---- texts ----
@@ -932,12 +776,12 @@ std::vector<DrawCacheUse> SdlRenderer::CacheUses() const {
 
 void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     ++frame_;
-    halfH_ = list.orthoSize > 0 ? list.orthoSize : 10.6667f;
+    view_.halfH = list.orthoSize > 0 ? list.orthoSize : 10.6667f;
     // A backdrop zooms to cover a taller canvas; the play view keeps its scale and shows more.
     const float fitH = list.cover ? letterbox_.canvasH : kCanvasH;
-    ppu_ = fitH / (2 * halfH_);
-    halfW_ = kCanvasW / 2 / ppu_;
-    cam_ = list.cameraPos;
+    view_.ppu = fitH / (2 * view_.halfH);
+    view_.halfW = kCanvasW / 2 / view_.ppu;
+    view_.cam = list.cameraPos;
 
     UpdateTerrain(list);
 
@@ -989,7 +833,7 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
                 terrainDone = true;
             }
             if (!darkDone && layer >= kLayerUI) {
-                DrawDarkness(list);
+                light_->Draw(list.lights, view_, letterbox_, frameClip_);
                 darkDone = true;
             }
             if (!haveS && !haveT) break;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "platform/render/draw_list_hash.h"
 #include "platform/sdl/draw_cache_use.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/sdl_draw_util.h"
 #include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_light_map.h"
 #include "platform/sdl/texture_cache.h"
 
 namespace sd {
@@ -101,7 +104,6 @@ class SdlRenderer : public FrameDrawer {
     bool SourceUniform(ImageId id, const SDL_Rect& src);
     void PaintSprite(const DrawSprite& s);
     void PaintWorldText(const DrawWorldText& t);
-    void DrawDarkness(const DrawList& list);
     void DrawUiItem(const DrawUi& d);
     void DrawText(const std::string& text, int px, bool bold, Color color, bool outline,
                   TextAlign align, int wrapWidth, const Rect& box, bool top = false);
@@ -122,8 +124,6 @@ class SdlRenderer : public FrameDrawer {
     const ImageBank& images_;
     SdlFonts* fonts_;
     Log& log_;
-    SDL_Surface* surface_;
-    SDL_Window* window_;
     bool software_ = false;
     Letterbox letterbox_;
     SDL_Rect canvasOut_{0, 0, 720, 1280};  // the canvas in output pixels
@@ -157,25 +157,13 @@ class SdlRenderer : public FrameDrawer {
     bool targetWarned_ = false;
     std::vector<std::uint8_t> coverage_;
 
-    // Darkness: a small light map, scaled up over the view.
-    static constexpr int kLightW = 90, kLightH = 160;
-    static constexpr int kLightMaxH = int(Letterbox::kMaxCanvasH * kLightW / kCanvasW) + 1;
-    int LightRows() const {
-        return std::clamp(int(std::ceil(letterbox_.canvasH * kLightW / kCanvasW)), kLightH,
-                          kLightMaxH);
-    }
+    std::unique_ptr<SdlLightMap> light_;
     // World units from the view's top edge to its bottom one (a taller screen sees further
     // down; the top stays where a 9:16 screen has it, under the HUD).
-    float ViewHeight() const { return letterbox_.canvasH / ppu_; }
-    int lightTexH_ = 0;
-    std::vector<std::uint8_t> lightmap_;
-    std::uint8_t falloff_[256];
-    SDL_Texture* lightTex_ = nullptr;
-    std::vector<std::uint16_t> lightRows_;  // the light map widened to the output, per row
+    float ViewHeight() const { return letterbox_.canvasH / view_.ppu; }
 
     // View of the current list.
-    Vec2 cam_{};
-    float ppu_ = 60, halfW_ = 6, halfH_ = 10.6667f;
+    WorldView view_;
 
     DrawList list_;
     const Scene* lastScene_ = nullptr;

@@ -1,0 +1,160 @@
+#include "platform/sdl/sdl_light_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/widgets.h"
+
+namespace sd {
+
+namespace {
+
+// One output row of the dark: the two nearest widened light-map rows blended by `fv`, each
+// pixel scaled down by its alpha. AVX2 where the processor has it (a quarter of the time).
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define SD_DARKEN_CLONES 1
+#endif
+#endif
+#ifdef SD_DARKEN_CLONES
+__attribute__((target_clones("avx2", "default")))
+#endif
+void DarkenRow(std::uint32_t* __restrict row, const std::uint16_t* __restrict r0,
+               const std::uint16_t* __restrict r1, std::uint32_t fv, int w) {
+    for (int x = 0; x < w; ++x) {
+        std::uint32_t a = (std::uint32_t(r0[x]) * (256 - fv) + std::uint32_t(r1[x]) * fv) >> 16;
+        std::uint32_t k = 256u - a, p = row[x];
+        std::uint32_t rb = ((p & 0xff00ffu) * k >> 8) & 0xff00ffu;
+        std::uint32_t g = ((p & 0x00ff00u) * k >> 8) & 0x00ff00u;
+        row[x] = (p & 0xff000000u) | rb | g;
+    }
+}
+
+}  // namespace
+
+SdlLightMap::SdlLightMap(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window,
+                         bool software)
+    : r_(renderer), surface_(surface), window_(window), software_(software) {
+    if (surface_ && surface_->format->format != SDL_PIXELFORMAT_ARGB8888) surface_ = nullptr;
+    // The light pool's falloff by squared distance: soft at the rim, full at the centre.
+    for (int i = 0; i < 256; ++i) {
+        float t2 = float(i) / 255.0f;
+        float f = 1 - t2;
+        falloff_[i] = std::uint8_t(std::lround(f * f * 255));
+    }
+    lightmap_.assign(std::size_t(kLightW) * kLightMaxH, 0);
+}
+
+SdlLightMap::~SdlLightMap() {
+    if (lightTex_) SDL_DestroyTexture(lightTex_);
+}
+
+void SdlLightMap::Draw(const DrawLights& lights, const WorldView& view, const Letterbox& letterbox,
+                       const SDL_Rect& clip) {
+    float dark = (1 - std::clamp(lights.ambient, 0.0f, 1.0f)) * 0.9f;
+    if (dark <= 0.002f) return;
+    // Alpha of the dark per light-map cell (canvas space), lamps multiplied in.
+    const float cell = kCanvasW / kLightW;
+    struct LampPx {
+        float x, y, inv2, strength;
+    };
+    LampPx lamps[16];
+    int nl = 0;
+    for (const DrawLights::Lamp& l : lights.lamps) {
+        if (nl == 16) break;
+        float rad = l.range * view.ppu;
+        float k = std::clamp(l.intensity, 0.0f, 1.0f);
+        if (!(rad > 0) || !(k > 0)) continue;
+        Vec2 p = view.ToCanvas(l.pos);
+        lamps[nl++] = {p.x, p.y, 1 / (rad * rad), k};
+    }
+    const float base = float(To8(dark));
+    const int lightH = LightRows(letterbox);
+    for (int j = 0; j < lightH; ++j) {
+        float y = (float(j) + 0.5f) * cell;
+        for (int i = 0; i < kLightW; ++i) {
+            float x = (float(i) + 0.5f) * cell;
+            float a = base;
+            for (int k = 0; k < nl; ++k) {
+                float dx = x - lamps[k].x, dy = y - lamps[k].y;
+                float t2 = (dx * dx + dy * dy) * lamps[k].inv2;
+                if (!(t2 < 1)) continue;
+                a *= 1 - lamps[k].strength * float(falloff_[int(t2 * 255)]) / 255.0f;
+            }
+            lightmap_[std::size_t(j) * kLightW + i] = std::uint8_t(std::lround(a));
+        }
+    }
+    SDL_Surface* surface =
+        software_ ? (surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr))
+                  : nullptr;
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+        surface->format->format != SDL_PIXELFORMAT_RGB888)
+        surface = nullptr;
+    if (surface && SDL_RenderFlush(r_) == 0 && SDL_LockSurface(surface) == 0) {
+        // Straight onto the software renderer's pixels, the light map sampled bilinearly:
+        // far cheaper than a blended copy over the whole view in SDL's software renderer.
+        SDL_Rect area{0, 0, surface->w, surface->h};
+        if (SDL_IntersectRect(&area, &clip, &area)) {
+            const float inv = 1 / letterbox.scale;
+            const int w = area.w;
+            // Each light-map row widened to the output once (8.8 fixed point)...
+            lightRows_.resize(std::size_t(w) * std::size_t(lightH));
+            for (int x = 0; x < w; ++x) {
+                float u = (float(area.x + x) + 0.5f - letterbox.offX) * inv / cell - 0.5f;
+                int i0 = std::clamp(int(std::floor(u)), 0, kLightW - 1);
+                int i1 = std::min(i0 + 1, kLightW - 1);
+                int fu = u < 0 ? 0 : std::clamp(int((u - std::floor(u)) * 256), 0, 256);
+                for (int j = 0; j < lightH; ++j) {
+                    const std::uint8_t* a = &lightmap_[std::size_t(j) * kLightW];
+                    lightRows_[std::size_t(j) * w + x] =
+                        std::uint16_t(a[i0] * (256 - fu) + a[i1] * fu);
+                }
+            }
+            // ...then per output row one blend of two of them, and the pixels scaled down.
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                float v = (float(y) + 0.5f - letterbox.offY) * inv / cell - 0.5f;
+                int j0 = std::clamp(int(std::floor(v)), 0, lightH - 1);
+                int j1 = std::min(j0 + 1, lightH - 1);
+                std::uint32_t fv =
+                    v < 0 ? 0 : std::uint32_t(std::clamp(int((v - std::floor(v)) * 256), 0, 256));
+                const std::uint16_t* __restrict r0 = &lightRows_[std::size_t(j0) * w];
+                const std::uint16_t* __restrict r1 = &lightRows_[std::size_t(j1) * w];
+                std::uint32_t* __restrict row =
+                    reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     std::size_t(y) * std::size_t(surface->pitch)) +
+                    area.x;
+                DarkenRow(row, r0, r1, fv, w);
+            }
+        }
+        SDL_UnlockSurface(surface);
+        return;
+    }
+    if (lightTex_ && lightTexH_ != lightH) {
+        SDL_DestroyTexture(lightTex_);
+        lightTex_ = nullptr;
+    }
+    if (!lightTex_) {
+        lightTex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      kLightW, lightH);
+        lightTexH_ = lightH;
+        if (!lightTex_) return;
+        SDL_SetTextureBlendMode(lightTex_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(lightTex_, SDL_ScaleModeLinear);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(lightTex_, nullptr, &pixels, &pitch) != 0) return;
+    for (int j = 0; j < lightH; ++j) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                     std::size_t(j) * std::size_t(pitch));
+        for (int i = 0; i < kLightW; ++i)
+            row[i] = std::uint32_t(lightmap_[std::size_t(j) * kLightW + i]) << 24;
+    }
+    SDL_UnlockTexture(lightTex_);
+    // The texture's rows cover whole cells, a little past the canvas's bottom edge.
+    Vec2 a = letterbox.ToOutput({0, 0}), b = letterbox.ToOutput({kCanvasW, float(lightH) * cell});
+    SDL_Rect dst{Round(a.x), Round(a.y), Round(b.x) - Round(a.x), Round(b.y) - Round(a.y)};
+    SDL_RenderCopy(r_, lightTex_, nullptr, &dst);
+}
+
+}  // namespace sd
