@@ -28,7 +28,7 @@ std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFonts* fonts, Log& log,
                          SDL_Surface* surface, SDL_Window* window)
-    : r_(renderer), images_(images), fonts_(fonts), log_(log) {
+    : r_(renderer), images_(images), log_(log), texts_(renderer, fonts) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     light_ = std::make_unique<SdlLightMap>(r_, surface, window, software_);
@@ -39,10 +39,8 @@ SdlRenderer::~SdlRenderer() {
     for (SDL_Texture* t : imageTex_)
         if (t) SDL_DestroyTexture(t);
     scaled_.Clear();
-    texts_.Clear();
     for (Chunk& c : chunks_)
         if (c.tex) SDL_DestroyTexture(c.tex);
-    if (oneOff_.tex) SDL_DestroyTexture(oneOff_.tex);
 }
 
 // ---- textures of the image bank ----
@@ -580,83 +578,10 @@ void SdlRenderer::PaintWorldText(const DrawWorldText& t) {
 
 // ---- texts ----
 
-CachedTexture* SdlRenderer::TextTexture(const std::string& text, int px, bool bold, Color color,
-                                        bool outline, TextAlign align, int wrapWidth) {
-    if (!fonts_) return nullptr;
-    std::uint32_t rgb = Pack(color) | 0xff;
-    keyBuf_.clear();
-    keyBuf_.append(text);
-    char tail[64];
-    int n = std::snprintf(tail, sizeof tail, "\x1f%d|%d|%d|%d|%d|%08x", px, int(bold), int(outline),
-                          int(align), wrapWidth, unsigned(rgb));
-    keyBuf_.append(tail, std::size_t(std::max(0, n)));
-    if (CachedTexture* c = texts_.Find(keyBuf_)) return c->tex ? c : nullptr;
-    TTF_Font* font = fonts_->Get(px, bold);
-    if (!font) {
-        texts_.Insert(keyBuf_, nullptr, 0, 0);
-        return nullptr;
-    }
-    TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                              : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Color fg{To8(color.r), To8(color.g), To8(color.b), 255};
-    bool multi = wrapWidth > 0 || text.find('\n') != std::string::npos;
-    auto render = [&](SDL_Color col) {
-        return multi ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col,
-                                                      std::uint32_t(std::max(0, wrapWidth)))
-                     : TTF_RenderUTF8_Blended(font, text.c_str(), col);
-    };
-    SDL_Surface* s = render(fg);
-    if (!s) {
-        texts_.Insert(keyBuf_, nullptr, 0, 0);
-        return nullptr;
-    }
-    if (outline) {
-        // Eight offset copies in black under the text: the same layout as the text itself.
-        int o = std::max(1, px / 16);
-        SDL_Surface* black = render(SDL_Color{0, 0, 0, 255});
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w + 2 * o, s->h + 2 * o, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
-        if (black && out) {
-            SDL_FillRect(out, nullptr, 0);
-            SDL_SetSurfaceBlendMode(black, SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (!dx && !dy) continue;
-                    SDL_Rect at{o + dx * o, o + dy * o, 0, 0};
-                    SDL_BlitSurface(black, nullptr, out, &at);
-                }
-            SDL_Rect at{o, o, 0, 0};
-            SDL_BlitSurface(s, nullptr, out, &at);
-            SDL_FreeSurface(s);
-            s = out;
-            out = nullptr;
-        }
-        if (black) SDL_FreeSurface(black);
-        if (out) SDL_FreeSurface(out);
-    }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
-    int w = s->w, h = s->h;
-    SDL_FreeSurface(s);
-    if (tex) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    }
-    if (tex && TextureBytes(w, h) > texts_.budget()) {
-        // Too large for the whole cache: kept only until the next such text.
-        if (oneOff_.tex) SDL_DestroyTexture(oneOff_.tex);
-        oneOff_ = {tex, w, h};
-        return &oneOff_;
-    }
-    CachedTexture* c = texts_.Insert(keyBuf_, tex, tex ? w : 0, tex ? h : 0);
-    return c && c->tex ? c : nullptr;
-}
-
 void SdlRenderer::DrawText(const std::string& text, int px, bool bold, Color color, bool outline,
                            TextAlign align, int wrapWidth, const Rect& box, bool top) {
     if (color.a <= 0) return;
-    CachedTexture* c = TextTexture(text, px, bold, color, outline, align, wrapWidth);
+    CachedTexture* c = texts_.Get(text, px, bold, color, outline, align, wrapWidth);
     if (!c) return;
     float x = align == TextAlign::Left    ? box.x
               : align == TextAlign::Right ? box.x + box.w - float(c->w)
@@ -910,8 +835,8 @@ SDL_Rect SdlRenderer::UiExtent(const DrawUi& d) {
         const DrawUiText& t = d.text;
         const float s = letterbox_.scale;
         int px = std::max(1, Round(t.fontSize * s));
-        CachedTexture* c = TextTexture(t.text, px, t.bold, t.color, t.outline, t.align,
-                                       t.wrap ? std::max(1, r.w) : 0);
+        CachedTexture* c = texts_.Get(t.text, px, t.bold, t.color, t.outline, t.align,
+                                      t.wrap ? std::max(1, r.w) : 0);
         if (c) {
             Vec2 at = Out({d.rect.x, d.rect.y});
             Rect box{at.x, at.y, d.rect.w * s, d.rect.h * s};

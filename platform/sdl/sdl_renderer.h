@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_draw_util.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_light_map.h"
+#include "platform/sdl/sdl_text_cache.h"
 #include "platform/sdl/texture_cache.h"
 
 namespace sd {
@@ -107,8 +108,6 @@ class SdlRenderer : public FrameDrawer {
     void DrawUiItem(const DrawUi& d);
     void DrawText(const std::string& text, int px, bool bold, Color color, bool outline,
                   TextAlign align, int wrapWidth, const Rect& box, bool top = false);
-    CachedTexture* TextTexture(const std::string& text, int px, bool bold, Color color,
-                               bool outline, TextAlign align, int wrapWidth);
     void SetBudgets();
     void DrawVisibleChunk(Chunk& c);
     void KeepTerrainInBudget();
@@ -122,7 +121,6 @@ class SdlRenderer : public FrameDrawer {
 
     SDL_Renderer* r_;
     const ImageBank& images_;
-    SdlFonts* fonts_;
     Log& log_;
     bool software_ = false;
     Letterbox letterbox_;
@@ -131,7 +129,7 @@ class SdlRenderer : public FrameDrawer {
     std::vector<SDL_Texture*> imageTex_;
     // Software only: copies at their drawn size, so a copy blends without scaling.
     TextureCache<ScaledKey, ScaledKeyHash> scaled_;
-    TextureCache<std::string> texts_;
+    SdlTextCache texts_;
     std::vector<std::uint32_t> copyPx_;
     std::vector<int> copyCols_;
     struct RecentMiss {
@@ -140,8 +138,6 @@ class SdlRenderer : public FrameDrawer {
     };
     std::array<RecentMiss, 16> recentMisses_{};
     std::size_t missNext_ = 0;
-    CachedTexture oneOff_;  // a text larger than the whole text budget, until the next one
-    std::string keyBuf_;
     // Per source rectangle of the art (so bounded by the art itself).
     std::unordered_map<std::uint64_t, bool> opaqueSrc_, uniformSrc_;
     std::int64_t frame_ = 0;
