@@ -4,11 +4,8 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -20,6 +17,7 @@
 #include "platform/sdl/sdl_draw_util.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_light_map.h"
+#include "platform/sdl/sdl_painter.h"
 #include "platform/sdl/sdl_text_cache.h"
 #include "platform/sdl/texture_cache.h"
 
@@ -51,7 +49,7 @@ class SdlRenderer : public FrameDrawer {
     void Render(const DrawList& list, const SDL_Rect* only = nullptr);
     // Where the canvas goes in the output (window size changes).
     void SetLetterbox(Letterbox lb) {
-        letterbox_ = lb;
+        painter_.SetLetterbox(lb);
         SetBudgets();
         ForceRedraw();
     }
@@ -59,7 +57,7 @@ class SdlRenderer : public FrameDrawer {
     void InvalidateTargets();
     // Draws every terrain chunk again (benchmarks measure this).
     void RebuildTerrain();
-    bool software() const { return software_; }
+    bool software() const { return painter_.software(); }
     int terrainChunksDrawn() const { return chunksDrawn_; }
 
     // The draw caches and what each holds against its budget, in bytes.
@@ -77,32 +75,9 @@ class SdlRenderer : public FrameDrawer {
         std::vector<int> spans;
         std::vector<std::uint32_t> sprites;
     };
-    struct ScaledKey {
-        ImageId id;
-        int sx, sy, sw, sh, w, h;
-        std::uint32_t tint;
-        bool flip;
-        bool operator==(const ScaledKey&) const = default;
-    };
-    struct ScaledKeyHash {
-        std::size_t operator()(const ScaledKey& k) const;
-    };
-
-    SDL_Texture* ImageTexture(ImageId id);
-    bool SourceRect(ImageId id, const Sprite& s, SDL_Rect& out) const;
-    SDL_Texture* ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_Rect& dst,
-                            std::uint32_t tint, bool flip);
-    void Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Color tint, bool flip);
-    void DrawImage(const Sprite& s, const SDL_Rect& dst, Color tint, bool flip = false);
-    void NineSlice(const Sprite& s, const SDL_Rect& dst, int border, float cornerPx, Color tint);
-    void Fill(const SDL_Rect& r, Color c);
-    void RadialFill(const Sprite& s, const Rect& r, float amount, Color tint);
-
     void UpdateTerrain(const DrawList& list);
     void DrawChunk(Chunk& c);
     void BlitTerrain(const DrawList& list);
-    bool SourceOpaque(ImageId id, const SDL_Rect& src);
-    bool SourceUniform(ImageId id, const SDL_Rect& src);
     void PaintSprite(const DrawSprite& s);
     void PaintWorldText(const DrawWorldText& t);
     void DrawUiItem(const DrawUi& d);
@@ -113,34 +88,15 @@ class SdlRenderer : public FrameDrawer {
     void KeepTerrainInBudget();
 
     SDL_Rect UiExtent(const DrawUi& d);
-    Vec2 Out(Vec2 canvas) const;
-    SDL_Rect OutRect(const Rect& canvas) const;
     SDL_Rect WorldRect(const Rect& w) const;
-    void Clip(const SDL_Rect* r);  // within the canvas; null: the whole canvas
     Vec2 WorldToCanvas(Vec2 w) const;
 
     SDL_Renderer* r_;
-    const ImageBank& images_;
     Log& log_;
-    bool software_ = false;
-    Letterbox letterbox_;
-    SDL_Rect canvasOut_{0, 0, 720, 1280};  // the canvas in output pixels
-
-    std::vector<SDL_Texture*> imageTex_;
-    // Software only: copies at their drawn size, so a copy blends without scaling.
-    TextureCache<ScaledKey, ScaledKeyHash> scaled_;
+    SdlPainter painter_;
     SdlTextCache texts_;
-    std::vector<std::uint32_t> copyPx_;
-    std::vector<int> copyCols_;
-    struct RecentMiss {
-        std::size_t geom = 0;
-        std::int64_t frame = -100;
-    };
-    std::array<RecentMiss, 16> recentMisses_{};
-    std::size_t missNext_ = 0;
-    // Per source rectangle of the art (so bounded by the art itself).
-    std::unordered_map<std::uint64_t, bool> opaqueSrc_, uniformSrc_;
-    std::int64_t frame_ = 0;
+    SdlLightMap light_;
+    SDL_Rect canvasOut_{0, 0, 720, 1280};  // the canvas in output pixels
 
     // The static terrain, cached in strips of art pixels (16 per world unit).
     std::vector<DrawSprite> terrain_;
@@ -153,10 +109,9 @@ class SdlRenderer : public FrameDrawer {
     bool targetWarned_ = false;
     std::vector<std::uint8_t> coverage_;
 
-    std::unique_ptr<SdlLightMap> light_;
     // World units from the view's top edge to its bottom one (a taller screen sees further
     // down; the top stays where a 9:16 screen has it, under the HUD).
-    float ViewHeight() const { return letterbox_.canvasH / view_.ppu; }
+    float ViewHeight() const { return painter_.letterbox().canvasH / view_.ppu; }
 
     // View of the current list.
     WorldView view_;
@@ -173,7 +128,6 @@ class SdlRenderer : public FrameDrawer {
     std::uint64_t lastWorld_ = 0;
     std::vector<UiDrawn> lastUi_;
     std::vector<SDL_Rect> dirty_;
-    SDL_Rect frameClip_{0, 0, 720, 1280};  // where this frame draws
     bool pending_ = false;
 };
 

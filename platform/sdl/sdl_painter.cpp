@@ -1,0 +1,321 @@
+#include "platform/sdl/sdl_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/draw_list_hash.h"
+#include "platform/sdl/sdl_draw_util.h"
+
+namespace sd {
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, const ImageBank& images)
+    : r_(renderer), images_(images) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SdlPainter::~SdlPainter() {
+    for (SDL_Texture* t : imageTex_)
+        if (t) SDL_DestroyTexture(t);
+    scaled_.Clear();
+}
+
+// Field by field: the key's padding bytes hold whatever was there before.
+std::size_t SdlPainter::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    FrameHasher h;
+    h.W(std::uint64_t(std::uint32_t(k.id)) << 32 | std::uint32_t(k.sx));
+    h.W(std::uint64_t(std::uint32_t(k.sy)) << 32 | std::uint32_t(k.sw));
+    h.W(std::uint64_t(std::uint32_t(k.sh)) << 32 | std::uint32_t(k.w));
+    h.W(std::uint64_t(std::uint32_t(k.h)) << 32 | k.tint);
+    h.I(k.flip);
+    return std::size_t(h.h);
+}
+
+// ---- textures of the image bank ----
+
+SDL_Texture* SdlPainter::ImageTexture(ImageId id) {
+    const PixelImage* img = images_.Get(id);
+    if (!img || img->w <= 0 || img->h <= 0) return nullptr;
+    if (std::size_t(id) >= imageTex_.size()) imageTex_.resize(std::size_t(id) + 1, nullptr);
+    SDL_Texture*& t = imageTex_[std::size_t(id)];
+    if (t) return t;
+    t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img->w, img->h);
+    if (!t) return nullptr;
+    std::vector<std::uint32_t> px(img->px.size());
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = ToArgb(img->px[i]);
+    SDL_UpdateTexture(t, nullptr, px.data(), img->w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
+
+bool SdlPainter::SourceRect(ImageId id, const Sprite& s, SDL_Rect& out) const {
+    const PixelImage* img = images_.Get(id);
+    if (!img) return false;
+    int x0 = s.sw > 0 ? s.sx : 0, y0 = s.sw > 0 ? s.sy : 0;
+    int x1 = s.sw > 0 ? s.sx + s.sw : img->w, y1 = s.sw > 0 ? s.sy + (s.sh > 0 ? s.sh : 0) : img->h;
+    x0 = std::clamp(x0, 0, img->w);
+    x1 = std::clamp(x1, 0, img->w);
+    y0 = std::clamp(y0, 0, img->h);
+    y1 = std::clamp(y1, 0, img->h);
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return out.w > 0 && out.h > 0;
+}
+
+// Software blending of a scaled, tinted or flipped copy is slow in SDL; a copy of the exact
+// size with the tint baked in blends quickly, so the software path keeps such copies. A tint
+// that changes every frame (a fade) is applied to an untinted copy as it is drawn instead, so
+// a fade does not make a copy a frame.
+SDL_Texture* SdlPainter::ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_Rect& dst,
+                                    std::uint32_t tint, bool flip) {
+    ScaledKey key{id, src.x, src.y, src.w, src.h, dst.w, dst.h, tint, flip};
+    if (CachedTexture* c = scaled_.Find(key)) return c->tex;
+    if (TextureBytes(dst.w, dst.h) > scaled_.budget()) return nullptr;
+    SDL_Texture* copy =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dst.w, dst.h);
+    if (!copy) return nullptr;
+    const PixelImage& img = *images_.Get(id);
+    std::uint32_t tr = tint >> 24, tg = tint >> 16 & 255, tb = tint >> 8 & 255, ta = tint & 255;
+    copyPx_.resize(std::size_t(dst.w) * dst.h);
+    // Source columns once per copy, and whole rows repeated when the source row is the same.
+    copyCols_.resize(std::size_t(dst.w));
+    for (int x = 0; x < dst.w; ++x) {
+        int fx = flip ? dst.w - 1 - x : x;
+        copyCols_[std::size_t(x)] = src.x + int(std::int64_t(fx) * src.w / dst.w);
+    }
+    const bool white = tint == 0xffffffffu;
+    int lastSy = -1;
+    for (int y = 0; y < dst.h; ++y) {
+        int sy = src.y + int(std::int64_t(y) * src.h / dst.h);
+        std::uint32_t* row = &copyPx_[std::size_t(y) * dst.w];
+        if (sy == lastSy) {
+            std::memcpy(row, row - dst.w, std::size_t(dst.w) * 4);
+            continue;
+        }
+        lastSy = sy;
+        for (int x = 0; x < dst.w; ++x) {
+            std::uint32_t p = img.at(copyCols_[std::size_t(x)], sy);
+            if (white) {
+                row[x] = ToArgb(p);
+                continue;
+            }
+            std::uint32_t r = (p >> 24) * tr / 255, g = ((p >> 16) & 255) * tg / 255,
+                          b = ((p >> 8) & 255) * tb / 255, a = (p & 255) * ta / 255;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    SDL_UpdateTexture(copy, nullptr, copyPx_.data(), dst.w * 4);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    if (copyPx_.size() > 64 * 1024) std::vector<std::uint32_t>().swap(copyPx_);
+    if (copyCols_.size() > 4096) std::vector<int>().swap(copyCols_);
+    CachedTexture* c = scaled_.Insert(key, copy, dst.w, dst.h);
+    return c ? c->tex : nullptr;
+}
+
+// A source whose pixels are all one colour (the white square that fills draw with) looks the
+// same at any size: one tile of it is kept and repeated, never a copy of the whole rectangle.
+bool SdlPainter::SourceUniform(ImageId id, const SDL_Rect& src) {
+    std::uint64_t key = std::uint64_t(std::uint32_t(id)) << 32 ^ std::uint64_t(src.x) << 24 ^
+                        std::uint64_t(src.y) << 16 ^ std::uint64_t(src.w) << 8 ^
+                        std::uint64_t(src.h);
+    auto it = uniformSrc_.find(key);
+    if (it != uniformSrc_.end()) return it->second;
+    const PixelImage* img = images_.Get(id);
+    bool uniform = img != nullptr;
+    const std::uint32_t first = uniform ? img->at(src.x, src.y) : 0;
+    for (int y = src.y; uniform && y < src.y + src.h; ++y)
+        for (int x = src.x; x < src.x + src.w; ++x)
+            if (img->at(x, y) != first) {
+                uniform = false;
+                break;
+            }
+    uniformSrc_.emplace(key, uniform);
+    return uniform;
+}
+
+void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Color tint, bool flip) {
+    if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
+    SDL_Texture* tex = ImageTexture(id);
+    if (!tex) return;
+    const std::uint32_t packed = Pack(tint);
+    bool plain = dst.w == src.w && dst.h == src.h && !flip && packed == 0xffffffffu;
+    if (software_ && !plain) {
+        constexpr int kTile = 256;
+        const bool tiled = SourceUniform(id, src) && (dst.w > kTile || dst.h > kTile);
+        const SDL_Rect size =
+            tiled ? SDL_Rect{0, 0, std::min(dst.w, kTile), std::min(dst.h, kTile)} : dst;
+        if (tiled) flip = false;
+        SDL_Texture* copy = nullptr;
+        bool modulate = false;
+        ScaledKey key{id, src.x, src.y, src.w, src.h, size.w, size.h, packed, flip};
+        if (CachedTexture* c = scaled_.Find(key)) {
+            copy = c->tex;
+        } else {
+            // The same picture missed with another tint a frame or two ago: the tint is moving.
+            std::size_t geom =
+                ScaledKeyHash{}(ScaledKey{id, src.x, src.y, src.w, src.h, size.w, size.h, 0, flip});
+            bool moving = false;
+            for (const RecentMiss& m : recentMisses_)
+                moving = moving || (m.geom == geom && frame_ != m.frame && frame_ - m.frame <= 2);
+            recentMisses_[missNext_++ % recentMisses_.size()] = {geom, frame_};
+            modulate = moving;
+            copy = ScaledCopy(id, src, size, moving ? 0xffffffffu : packed, flip);
+        }
+        if (copy) {
+            if (modulate) {
+                SDL_SetTextureColorMod(copy, To8(tint.r), To8(tint.g), To8(tint.b));
+                SDL_SetTextureAlphaMod(copy, To8(tint.a));
+            }
+            for (int y = dst.y; y < dst.y + dst.h; y += size.h)
+                for (int x = dst.x; x < dst.x + dst.w; x += size.w) {
+                    SDL_Rect part{0, 0, std::min(size.w, dst.x + dst.w - x),
+                                  std::min(size.h, dst.y + dst.h - y)};
+                    SDL_Rect at{x, y, part.w, part.h};
+                    SDL_RenderCopy(r_, copy, &part, &at);
+                }
+            if (modulate) {
+                SDL_SetTextureColorMod(copy, 255, 255, 255);
+                SDL_SetTextureAlphaMod(copy, 255);
+            }
+            return;
+        }
+        // Larger than the whole budget: drawn by SDL as it is, slower but in bounded memory.
+    }
+    SDL_SetTextureColorMod(tex, To8(tint.r), To8(tint.g), To8(tint.b));
+    SDL_SetTextureAlphaMod(tex, To8(tint.a));
+    if (flip)
+        SDL_RenderCopyEx(r_, tex, &src, &dst, 0, nullptr, SDL_FLIP_HORIZONTAL);
+    else
+        SDL_RenderCopy(r_, tex, &src, &dst);
+}
+
+void SdlPainter::DrawImage(const Sprite& s, const SDL_Rect& dst, Color tint, bool flip) {
+    SDL_Rect src;
+    if (!SourceRect(s.image, s, src)) return;
+    Blit(s.image, src, dst, tint, flip);
+}
+
+void SdlPainter::NineSlice(const Sprite& s, const SDL_Rect& dst, int border, float cornerPx,
+                           Color tint) {
+    SDL_Rect src;
+    if (!SourceRect(s.image, s, src)) return;
+    int b = std::clamp(border, 0, std::min(src.w, src.h) / 2);
+    if (b == 0) {
+        Blit(s.image, src, dst, tint, false);
+        return;
+    }
+    int c = std::max(1, Round(float(b) * cornerPx));
+    c = std::min({c, dst.w / 2, dst.h / 2});
+    if (c <= 0) return;
+    int sx[4] = {src.x, src.x + b, src.x + src.w - b, src.x + src.w};
+    int sy[4] = {src.y, src.y + b, src.y + src.h - b, src.y + src.h};
+    int dx[4] = {dst.x, dst.x + c, dst.x + dst.w - c, dst.x + dst.w};
+    int dy[4] = {dst.y, dst.y + c, dst.y + dst.h - c, dst.y + dst.h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect ps{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            SDL_Rect pd{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (ps.w > 0 && ps.h > 0 && pd.w > 0 && pd.h > 0) Blit(s.image, ps, pd, tint, false);
+        }
+}
+
+void SdlPainter::Fill(const SDL_Rect& r, Color c) {
+    if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+    SDL_SetRenderDrawBlendMode(r_, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, To8(c.r), To8(c.g), To8(c.b), To8(c.a));
+    SDL_RenderFillRect(r_, &r);
+}
+
+void SdlPainter::RadialFill(const Sprite& s, const Rect& r, float amount, Color tint) {
+    SDL_Rect src;
+    SDL_Texture* tex = ImageTexture(s.image);
+    bool hasImage = tex && SourceRect(s.image, s, src);
+    const PixelImage* img = images_.Get(s.image);
+    // A fan from the centre, clockwise from twelve o'clock, with the rectangle's corners as
+    // extra stops so the edges stay straight.
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2, hw = r.w / 2, hh = r.h / 2;
+    if (hw <= 0 || hh <= 0) return;
+    const float kTau = 6.2831853f, sweep = std::clamp(amount, 0.0f, 1.0f) * kTau;
+    float stops[40];
+    int n = 0;
+    for (int i = 0; i <= 32; ++i)
+        stops[n++] = sweep * float(i) / 32;
+    float ca = std::atan2(hw, hh);  // angle of the top-right corner from twelve o'clock
+    for (float a : {ca, kTau / 2 - ca, kTau / 2 + ca, kTau - ca})
+        if (a < sweep) stops[n++] = a;
+    std::sort(stops, stops + n);
+    SDL_Color col{To8(tint.r), To8(tint.g), To8(tint.b), To8(tint.a)};
+    auto vertex = [&](float dx, float dy) {
+        SDL_Vertex v;
+        v.position = {cx + dx, cy + dy};
+        v.color = col;
+        if (hasImage && img) {
+            float u = (float(src.x) + (dx + hw) / r.w * float(src.w)) / float(img->w);
+            float t = (float(src.y) + (dy + hh) / r.h * float(src.h)) / float(img->h);
+            // The edge points land a rounding error past the rectangle; the software
+            // renderer drops a whole triangle whose coordinates leave [0, 1].
+            v.tex_coord = {std::clamp(u, 0.0f, 1.0f), std::clamp(t, 0.0f, 1.0f)};
+        } else {
+            v.tex_coord = {0, 0};
+        }
+        return v;
+    };
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(std::size_t(n) * 3);
+    auto edge = [&](float a) {
+        float dx = std::sin(a), dy = -std::cos(a);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        return vertex(dx * t, dy * t);
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        if (stops[i + 1] - stops[i] <= 1e-6f) continue;
+        verts.push_back(vertex(0, 0));
+        verts.push_back(edge(stops[i]));
+        verts.push_back(edge(stops[i + 1]));
+    }
+    if (verts.empty()) return;
+    if (hasImage) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(r_, hasImage ? tex : nullptr, verts.data(), int(verts.size()), nullptr, 0);
+}
+
+SDL_Rect SdlPainter::OutRect(const Rect& c) const {
+    Vec2 a = Out({c.x, c.y}), b = Out({c.x + c.w, c.y + c.h});
+    int x0 = Round(a.x), y0 = Round(a.y), x1 = Round(b.x), y1 = Round(b.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlPainter::Clip(const SDL_Rect* r) {
+    if (!r) {
+        SDL_RenderSetClipRect(r_, &frameClip_);
+        return;
+    }
+    SDL_Rect both;
+    if (!SDL_IntersectRect(r, &frameClip_, &both)) both = {frameClip_.x, frameClip_.y, 0, 0};
+    SDL_RenderSetClipRect(r_, &both);
+}
+
+bool SdlPainter::SourceOpaque(ImageId id, const SDL_Rect& src) {
+    std::uint64_t key = std::uint64_t(std::uint32_t(id)) << 32 ^ std::uint64_t(src.x) << 24 ^
+                        std::uint64_t(src.y) << 16 ^ std::uint64_t(src.w) << 8 ^
+                        std::uint64_t(src.h);
+    auto it = opaqueSrc_.find(key);
+    if (it != opaqueSrc_.end()) return it->second;
+    const PixelImage* img = images_.Get(id);
+    bool opaque = img != nullptr;
+    for (int y = src.y; opaque && y < src.y + src.h; ++y)
+        for (int x = src.x; x < src.x + src.w; ++x)
+            if ((img->at(x, y) & 255) != 255) {
+                opaque = false;
+                break;
+            }
+    opaqueSrc_.emplace(key, opaque);
+    return opaque;
+}
+
+}  // namespace sd

@@ -1,0 +1,102 @@
+// Pictures of the image bank onto an SDL_Renderer, in output pixels: the bank's textures,
+// tinted and scaled copies for the software renderer (within a byte budget), panels in nine
+// slices, fills and radial fills, clipped to the part of the frame being drawn.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/render.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/texture_cache.h"
+
+namespace sd {
+
+class SdlPainter {
+  public:
+    SdlPainter(SDL_Renderer* renderer, const ImageBank& images);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    SDL_Renderer* renderer() const { return r_; }
+    const ImageBank& images() const { return images_; }
+    bool software() const { return software_; }
+
+    // Frames are counted so that a picture missed with a new tint two frames running is seen
+    // as a fade, and tinted as it is drawn instead of copied every frame.
+    void NextFrame() { ++frame_; }
+    std::int64_t frame() const { return frame_; }
+
+    // Where the canvas goes in the output.
+    const Letterbox& letterbox() const { return letterbox_; }
+    void SetLetterbox(const Letterbox& lb) { letterbox_ = lb; }
+    Vec2 Out(Vec2 canvas) const { return letterbox_.ToOutput(canvas); }
+    SDL_Rect OutRect(const Rect& canvas) const;
+
+    // Where this frame draws (all of it, or the part that changed), in output pixels.
+    void SetFrameClip(const SDL_Rect& r) { frameClip_ = r; }
+    const SDL_Rect& frameClip() const { return frameClip_; }
+    void Clip(const SDL_Rect* r);  // within the frame's area; null: all of it
+
+    SDL_Texture* ImageTexture(ImageId id);
+    // The sprite's part of its image, clamped to the image; false when nothing is left.
+    bool SourceRect(ImageId id, const Sprite& s, SDL_Rect& out) const;
+    // Every pixel of that part fully opaque (remembered per part, so bounded by the art).
+    bool SourceOpaque(ImageId id, const SDL_Rect& src);
+
+    void Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Color tint, bool flip);
+    void DrawImage(const Sprite& s, const SDL_Rect& dst, Color tint, bool flip = false);
+    void NineSlice(const Sprite& s, const SDL_Rect& dst, int border, float cornerPx, Color tint);
+    void Fill(const SDL_Rect& r, Color c);
+    void RadialFill(const Sprite& s, const Rect& r, float amount, Color tint);
+
+    void SetScaledBudget(std::size_t bytes) { scaled_.SetBudget(bytes); }
+    std::size_t scaledBytes() const { return scaled_.bytes(); }
+    std::size_t scaledBudget() const { return scaled_.budget(); }
+
+  private:
+    struct ScaledKey {
+        ImageId id;
+        int sx, sy, sw, sh, w, h;
+        std::uint32_t tint;
+        bool flip;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+
+    SDL_Texture* ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_Rect& dst,
+                            std::uint32_t tint, bool flip);
+    bool SourceUniform(ImageId id, const SDL_Rect& src);
+
+    SDL_Renderer* r_;
+    const ImageBank& images_;
+    bool software_ = false;
+    Letterbox letterbox_;
+    SDL_Rect frameClip_{0, 0, 720, 1280};
+    std::int64_t frame_ = 0;
+
+    std::vector<SDL_Texture*> imageTex_;
+    // Software only: copies at their drawn size, so a copy blends without scaling.
+    TextureCache<ScaledKey, ScaledKeyHash> scaled_;
+    std::vector<std::uint32_t> copyPx_;
+    std::vector<int> copyCols_;
+    struct RecentMiss {
+        std::size_t geom = 0;
+        std::int64_t frame = -100;
+    };
+    std::array<RecentMiss, 16> recentMisses_{};
+    std::size_t missNext_ = 0;
+    // Per source rectangle of the art (so bounded by the art itself).
+    std::unordered_map<std::uint64_t, bool> opaqueSrc_, uniformSrc_;
+};
+
+}  // namespace sd
