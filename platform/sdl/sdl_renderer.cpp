@@ -8,9 +8,6 @@ namespace sd {
 
 namespace {
 
-constexpr int kArtPx = 16;     // art pixels per world unit
-constexpr int kChunkW = 1024;  // terrain strip width, art pixels
-constexpr int kChunkH = 16;    // terrain strip height: one row of cells
 constexpr std::size_t kMiB = 1024 * 1024;
 
 }  // namespace
@@ -21,14 +18,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFon
       log_(log),
       painter_(renderer, images),
       texts_(renderer, fonts),
-      light_(renderer, surface, window, painter_.software()) {
+      light_(renderer, surface, window, painter_.software()),
+      terrain_(painter_, log) {
     SetBudgets();
 }
 
-SdlRenderer::~SdlRenderer() {
-    for (Chunk& c : chunks_)
-        if (c.tex) SDL_DestroyTexture(c.tex);
-}
+SdlRenderer::~SdlRenderer() {}
 
 // ---- the view ----
 
@@ -42,215 +37,13 @@ SDL_Rect SdlRenderer::WorldRect(const Rect& w) const {
     return painter_.OutRect({tl.x, tl.y, br.x - tl.x, br.y - tl.y});
 }
 
-// ---- the terrain cache ----
-
-void SdlRenderer::UpdateTerrain(const DrawList& list) {
-    if (!list.terrainRebuilt) return;
-    terrainVersion_ = list.terrainVersion;
-    terrain_ = list.terrain;
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (const DrawSprite& s : terrain_) {
-        minX = std::min(minX, s.world.x);
-        minY = std::min(minY, s.world.y);
-        maxX = std::max(maxX, s.world.x + s.world.w);
-        maxY = std::max(maxY, s.world.y + s.world.h);
-    }
-    float ox = 0, otop = 0;
-    int w = 0, h = 0;
-    if (!terrain_.empty()) {
-        ox = std::floor(minX * kArtPx) / kArtPx;
-        otop = std::ceil(maxY * kArtPx) / kArtPx;
-        w = int(std::ceil((maxX - ox) * kArtPx));
-        h = int(std::ceil((otop - minY) * kArtPx));
-        // A stored level can ask for anything; keep the cache to a sane size.
-        w = std::clamp(w, 1, 8192);
-        h = std::clamp(h, 1, 65536);
-    }
-    if (ox != originX_ || otop != originTop_ || w != cacheW_ || h != cacheH_) {
-        for (Chunk& c : chunks_)
-            if (c.tex) SDL_DestroyTexture(c.tex);
-        chunks_.clear();
-        terrainBytes_ = 0;
-        originX_ = ox;
-        originTop_ = otop;
-        cacheW_ = w;
-        cacheH_ = h;
-        chunkCols_ = (w + kChunkW - 1) / kChunkW;
-        int rows = (h + kChunkH - 1) / kChunkH;
-        chunks_.resize(std::size_t(chunkCols_) * std::size_t(rows));
-        for (int j = 0; j < rows; ++j)
-            for (int i = 0; i < chunkCols_; ++i) {
-                Chunk& c = chunks_[std::size_t(j) * chunkCols_ + i];
-                c.x = i * kChunkW;
-                c.y = j * kChunkH;
-                c.w = std::min(kChunkW, w - c.x);
-                c.h = std::min(kChunkH, h - c.y);
-            }
-    }
-    for (Chunk& c : chunks_)
-        c.sprites.clear();
-    int rows = chunkCols_ > 0 ? int(chunks_.size()) / chunkCols_ : 0;
-    for (std::size_t i = 0; i < terrain_.size(); ++i) {
-        const DrawSprite& s = terrain_[i];
-        int x0 = Round((s.world.x - originX_) * kArtPx);
-        int x1 = Round((s.world.x + s.world.w - originX_) * kArtPx);
-        int y0 = Round((originTop_ - (s.world.y + s.world.h)) * kArtPx);
-        int y1 = Round((originTop_ - s.world.y) * kArtPx);
-        if (x1 <= x0 || y1 <= y0) continue;
-        int c0 = std::max(0, x0 / kChunkW), c1 = std::min(chunkCols_ - 1, (x1 - 1) / kChunkW);
-        int r0 = std::max(0, y0 / kChunkH), r1 = std::min(rows - 1, (y1 - 1) / kChunkH);
-        for (int rr = r0; rr <= r1; ++rr)
-            for (int cc = c0; cc <= c1; ++cc)
-                chunks_[std::size_t(rr) * chunkCols_ + cc].sprites.push_back(std::uint32_t(i));
-    }
-    // Changed strips are only marked here: each is drawn when it is next in view, so no frame
-    // draws the whole terrain.
-    chunksDrawn_ = 0;
-    for (Chunk& c : chunks_) {
-        FrameHasher h;
-        for (std::uint32_t i : c.sprites) {
-            const DrawSprite& s = terrain_[i];
-            h.S(s.sprite);
-            h.R(s.world);
-            h.C(s.color);
-            h.I(s.flipX);
-        }
-        std::uint64_t hv = h.h | 1;
-        if (hv != c.hash) {
-            c.hash = hv;
-            c.dirty = true;
-        }
-    }
-}
-
-void SdlRenderer::DrawChunk(Chunk& c) {
-    if (c.w <= 0 || c.h <= 0) return;
-    if (!c.tex) {
-        c.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.w, c.h);
-        if (!c.tex) {
-            if (!targetWarned_)
-                log_.Warn(std::string("seadig: no terrain cache (") + SDL_GetError() +
-                          "); the terrain is not drawn");
-            targetWarned_ = true;
-            return;
-        }
-        SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeNearest);
-        terrainBytes_ += TextureBytes(c.w, c.h);
-    }
-    c.dirty = false;
-    ++chunksDrawn_;
-    coverage_.assign(std::size_t(c.w) * c.h, 0);
-    SDL_SetRenderTarget(r_, c.tex);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
-    for (std::uint32_t i : c.sprites) {
-        const DrawSprite& s = terrain_[i];
-        int x0 = Round((s.world.x - originX_) * kArtPx) - c.x;
-        int x1 = Round((s.world.x + s.world.w - originX_) * kArtPx) - c.x;
-        int y0 = Round((originTop_ - (s.world.y + s.world.h)) * kArtPx) - c.y;
-        int y1 = Round((originTop_ - s.world.y) * kArtPx) - c.y;
-        SDL_Rect src;
-        if (!painter_.SourceRect(s.sprite.image, s.sprite, src)) continue;
-        SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-        painter_.Blit(s.sprite.image, src, dst, s.color, s.flipX);
-        if (s.color.a >= 1 && painter_.SourceOpaque(s.sprite.image, src)) {
-            int cx0 = std::max(0, x0), cx1 = std::min(c.w, x1);
-            int cy0 = std::max(0, y0), cy1 = std::min(c.h, y1);
-            for (int y = cy0; y < cy1; ++y)
-                std::memset(&coverage_[std::size_t(y) * c.w + cx0], 1,
-                            std::size_t(std::max(0, cx1 - cx0)));
-        }
-    }
-    SDL_SetRenderTarget(r_, nullptr);
-    c.spans.clear();
-    bool solid = false;
-    for (int x = 0; x < c.w; ++x) {
-        bool col = true;
-        for (int y = 0; y < c.h && col; ++y)
-            col = coverage_[std::size_t(y) * c.w + x] != 0;
-        if (col != solid) {
-            c.spans.push_back(x);
-            solid = col;
-        }
-    }
-    c.spans.push_back(c.w);
-}
-
 void SdlRenderer::InvalidateTargets() {
-    for (Chunk& c : chunks_)
-        c.dirty = true;
+    terrain_.Invalidate();
     ForceRedraw();
 }
 
 void SdlRenderer::RebuildTerrain() {
-    chunksDrawn_ = 0;
-    for (Chunk& c : chunks_)
-        if (c.tex) DrawChunk(c);
-}
-
-// The strips longest out of view go first; those drawn this frame always stay.
-void SdlRenderer::KeepTerrainInBudget() {
-    while (terrainBytes_ > terrainBudget_) {
-        Chunk* oldest = nullptr;
-        for (Chunk& c : chunks_)
-            if (c.tex && c.lastUse < painter_.frame() && (!oldest || c.lastUse < oldest->lastUse))
-                oldest = &c;
-        if (!oldest) return;
-        SDL_DestroyTexture(oldest->tex);
-        oldest->tex = nullptr;
-        oldest->dirty = true;
-        terrainBytes_ -= TextureBytes(oldest->w, oldest->h);
-    }
-}
-
-void SdlRenderer::BlitTerrain(const DrawList&) {
-    if (chunks_.empty()) return;
-    // Visible part of the cache, in art pixels.
-    float viewL = (view_.cam.x - view_.halfW - originX_) * kArtPx,
-          viewR = (view_.cam.x + view_.halfW - originX_) * kArtPx;
-    float viewT = (originTop_ - (view_.cam.y + view_.halfH)) * kArtPx;
-    float viewB = (originTop_ - (view_.cam.y + view_.halfH - ViewHeight())) * kArtPx;
-    int rows = int(chunks_.size()) / chunkCols_;
-    int r0 = std::max(0, int(std::floor(viewT)) / kChunkH);
-    int r1 = std::min(rows - 1, int(std::floor(viewB)) / kChunkH);
-    // Output pixels per art pixel, and where the cache's corner lands in the output.
-    const float ls = painter_.letterbox().scale, scale = view_.ppu / kArtPx * ls;
-    const float canvasX0 =
-        (originX_ - (view_.cam.x - view_.halfW)) * view_.ppu * ls + painter_.letterbox().offX;
-    const float canvasY0 =
-        ((view_.cam.y + view_.halfH) - originTop_) * view_.ppu * ls + painter_.letterbox().offY;
-    for (int rr = r0; rr <= r1; ++rr)
-        for (int cc = 0; cc < chunkCols_; ++cc) {
-            Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];
-            if (c.sprites.empty()) continue;
-            if (c.dirty || !c.tex) DrawChunk(c);
-            if (!c.tex) continue;
-            c.lastUse = painter_.frame();
-            int sx0 = std::max(c.x, int(std::floor(viewL))),
-                sx1 = std::min(c.x + c.w, int(std::ceil(viewR)));
-            int sy0 = std::max(c.y, int(std::floor(viewT))),
-                sy1 = std::min(c.y + c.h, int(std::ceil(viewB)));
-            if (sx1 <= sx0 || sy1 <= sy0) continue;
-            int dy0 = Round(canvasY0 + float(sy0) * scale),
-                dy1 = Round(canvasY0 + float(sy1) * scale);
-            if (dy1 <= dy0) continue;
-            // Span by span: see-through ones blended, solid ones copied as they are.
-            int from = 0;
-            for (std::size_t k = 0; k < c.spans.size(); ++k) {
-                int to = c.spans[k];
-                int a = std::max(sx0, c.x + from), b = std::min(sx1, c.x + to);
-                from = to;
-                if (b <= a) continue;
-                int dx0 = Round(canvasX0 + float(a) * scale),
-                    dx1 = Round(canvasX0 + float(b) * scale);
-                if (dx1 <= dx0) continue;
-                SDL_Rect src{a - c.x, sy0 - c.y, b - a, sy1 - sy0};
-                SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
-                SDL_SetTextureBlendMode(c.tex, k % 2 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_RenderCopy(r_, c.tex, &src, &dst);
-            }
-        }
+    terrain_.Rebuild();
 }
 
 // ---- world sprites and texts ----
@@ -385,14 +178,13 @@ void SdlRenderer::SetBudgets() {
                                             std::max(1, painter_.letterbox().outH));
     painter_.SetScaledBudget(std::max<std::size_t>(2 * kMiB, screen * 3 / 2));
     texts_.SetBudget(std::max<std::size_t>(kMiB, screen / 2));
-    terrainBudget_ = std::max<std::size_t>(kMiB, screen / 3);
-    KeepTerrainInBudget();
+    terrain_.SetBudget(std::max<std::size_t>(kMiB, screen / 3));
 }
 
 std::vector<DrawCacheUse> SdlRenderer::CacheUses() const {
     return {{"scaled copies", painter_.scaledBytes(), painter_.scaledBudget()},
             {"texts", texts_.bytes(), texts_.budget()},
-            {"terrain", terrainBytes_, terrainBudget_}};
+            {"terrain", terrain_.bytes(), terrain_.budget()}};
 }
 
 void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
@@ -404,7 +196,10 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     view_.halfW = kCanvasW / 2 / view_.ppu;
     view_.cam = list.cameraPos;
 
-    UpdateTerrain(list);
+    if (list.terrainRebuilt) {
+        terrainVersion_ = list.terrainVersion;
+        terrain_.Update(list.terrain);
+    }
 
     // Output pixels throughout: each edge is rounded once, so nothing leaves a seam at any
     // window size, and software copies are made at their final size.
@@ -452,7 +247,7 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
                         : haveT    ? list.texts[ti].layer
                                    : kLayerUI + 1;
             if (!terrainDone && layer >= kLayerTerrain) {
-                BlitTerrain(list);
+                terrain_.Blit(view_);
                 terrainDone = true;
             }
             if (!darkDone && layer >= kLayerUI) {
@@ -469,7 +264,7 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     for (const DrawUi& d : list.ui)
         DrawUiItem(d);
     SDL_RenderSetClipRect(r_, nullptr);
-    KeepTerrainInBudget();
+    terrain_.KeepInBudget();
 }
 
 void SdlRenderer::Draw(Scene& scene) {

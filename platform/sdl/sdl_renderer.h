@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_light_map.h"
 #include "platform/sdl/sdl_painter.h"
+#include "platform/sdl/sdl_terrain_cache.h"
 #include "platform/sdl/sdl_text_cache.h"
 #include "platform/sdl/texture_cache.h"
 
@@ -58,34 +59,18 @@ class SdlRenderer : public FrameDrawer {
     // Draws every terrain chunk again (benchmarks measure this).
     void RebuildTerrain();
     bool software() const { return painter_.software(); }
-    int terrainChunksDrawn() const { return chunksDrawn_; }
+    int terrainChunksDrawn() const { return terrain_.chunksDrawn(); }
 
     // The draw caches and what each holds against its budget, in bytes.
     std::vector<DrawCacheUse> CacheUses() const;
 
   private:
-    struct Chunk {
-        SDL_Texture* tex = nullptr;
-        int x = 0, y = 0, w = 0, h = 0;  // art pixels in cache space
-        std::uint64_t hash = 0;
-        bool dirty = true;  // drawn again when next in view
-        std::int64_t lastUse = 0;
-        // Column spans, alternately see-through and solid, starting see-through: solid ones are
-        // copied without blending, the fast path, above all in software.
-        std::vector<int> spans;
-        std::vector<std::uint32_t> sprites;
-    };
-    void UpdateTerrain(const DrawList& list);
-    void DrawChunk(Chunk& c);
-    void BlitTerrain(const DrawList& list);
     void PaintSprite(const DrawSprite& s);
     void PaintWorldText(const DrawWorldText& t);
     void DrawUiItem(const DrawUi& d);
     void DrawText(const std::string& text, int px, bool bold, Color color, bool outline,
                   TextAlign align, int wrapWidth, const Rect& box, bool top = false);
     void SetBudgets();
-    void DrawVisibleChunk(Chunk& c);
-    void KeepTerrainInBudget();
 
     SDL_Rect UiExtent(const DrawUi& d);
     SDL_Rect WorldRect(const Rect& w) const;
@@ -98,20 +83,8 @@ class SdlRenderer : public FrameDrawer {
     SdlLightMap light_;
     SDL_Rect canvasOut_{0, 0, 720, 1280};  // the canvas in output pixels
 
-    // The static terrain, cached in strips of art pixels (16 per world unit).
-    std::vector<DrawSprite> terrain_;
-    std::vector<Chunk> chunks_;
+    SdlTerrainCache terrain_;
     std::uint64_t terrainVersion_ = 0;
-    float originX_ = 0, originTop_ = 0;
-    int cacheW_ = 0, cacheH_ = 0, chunkCols_ = 0;
-    int chunksDrawn_ = 0;
-    std::size_t terrainBytes_ = 0, terrainBudget_ = 0;
-    bool targetWarned_ = false;
-    std::vector<std::uint8_t> coverage_;
-
-    // World units from the view's top edge to its bottom one (a taller screen sees further
-    // down; the top stays where a 9:16 screen has it, under the HUD).
-    float ViewHeight() const { return painter_.letterbox().canvasH / view_.ppu; }
 
     // View of the current list.
     WorldView view_;

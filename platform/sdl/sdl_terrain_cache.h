@@ -1,0 +1,67 @@
+// The static terrain, cached in render-target strips of art pixels (16 per world unit): a
+// strip is drawn again only when a sprite on it changed and it is next in view, and the strips
+// longest out of view go first when the cache is over its byte budget.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/render/draw_list.h"
+#include "platform/sdl/sdl_draw_util.h"
+#include "platform/sdl/sdl_painter.h"
+
+namespace sd {
+
+class SdlTerrainCache {
+  public:
+    SdlTerrainCache(SdlPainter& painter, Log& log) : painter_(painter), log_(log) {}
+    ~SdlTerrainCache();
+    SdlTerrainCache(const SdlTerrainCache&) = delete;
+    SdlTerrainCache& operator=(const SdlTerrainCache&) = delete;
+
+    // A new terrain: the strips whose sprites changed are marked, none is drawn yet.
+    void Update(const std::vector<DrawSprite>& terrain);
+    // The strips in view onto the output, each drawn first if it is marked or was evicted.
+    void Blit(const WorldView& view);
+    // Render targets were lost: every strip is drawn again when next in view.
+    void Invalidate();
+    // Draws every cached strip again now (benchmarks measure this).
+    void Rebuild();
+    // Evicts strips not used this frame until the cache fits its budget.
+    void KeepInBudget();
+    void SetBudget(std::size_t bytes);
+    std::size_t bytes() const { return bytes_; }
+    std::size_t budget() const { return budget_; }
+    int chunksDrawn() const { return chunksDrawn_; }
+
+  private:
+    struct Chunk {
+        SDL_Texture* tex = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;  // art pixels in cache space
+        std::uint64_t hash = 0;
+        bool dirty = true;  // drawn again when next in view
+        std::int64_t lastUse = 0;
+        // Column spans, alternately see-through and solid, starting see-through: solid ones are
+        // copied without blending, the fast path, above all in software.
+        std::vector<int> spans;
+        std::vector<std::uint32_t> sprites;
+    };
+    void DrawChunk(Chunk& c);
+
+    SdlPainter& painter_;
+    Log& log_;
+    std::vector<DrawSprite> terrain_;
+    std::vector<Chunk> chunks_;
+    float originX_ = 0, originTop_ = 0;
+    int cacheW_ = 0, cacheH_ = 0, chunkCols_ = 0;
+    int chunksDrawn_ = 0;
+    std::size_t bytes_ = 0, budget_ = 0;
+    bool targetWarned_ = false;
+    std::vector<std::uint8_t> coverage_;
+};
+
+}  // namespace sd
