@@ -1,11 +1,13 @@
 // Draws the engine's draw list with an SDL_Renderer: into a window (the default renderer) or
-// onto an off-screen surface (the software renderer, for screenshots).
+// onto an off-screen surface (the software renderer, for screenshots). This file walks the
+// list and keeps what is on screen; the jobs are in files of their own: the painter (image
+// textures, scaled copies, fills), the terrain cache, the light map, the text cache and the UI
+// painter.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -20,7 +22,7 @@
 #include "platform/sdl/sdl_painter.h"
 #include "platform/sdl/sdl_terrain_cache.h"
 #include "platform/sdl/sdl_text_cache.h"
-#include "platform/sdl/texture_cache.h"
+#include "platform/sdl/sdl_ui_painter.h"
 
 namespace sd {
 
@@ -67,17 +69,12 @@ class SdlRenderer : public FrameDrawer {
   private:
     void PaintSprite(const DrawSprite& s);
     void PaintWorldText(const DrawWorldText& t);
-    void DrawUiItem(const DrawUi& d);
-    void DrawText(const std::string& text, int px, bool bold, Color color, bool outline,
-                  TextAlign align, int wrapWidth, const Rect& box, bool top = false);
     void SetBudgets();
 
-    SDL_Rect UiExtent(const DrawUi& d);
     SDL_Rect WorldRect(const Rect& w) const;
     Vec2 WorldToCanvas(Vec2 w) const;
 
     SDL_Renderer* r_;
-    Log& log_;
     SdlPainter painter_;
     SdlTextCache texts_;
     SdlLightMap light_;
@@ -85,6 +82,7 @@ class SdlRenderer : public FrameDrawer {
 
     SdlTerrainCache terrain_;
     std::uint64_t terrainVersion_ = 0;
+    SdlUiPainter ui_;
 
     // View of the current list.
     WorldView view_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/sdl/sdl_draw_util.h"
 
@@ -85,6 +86,20 @@ CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Col
     }
     CachedTexture* c = cache_.Insert(keyBuf_, tex, tex ? w : 0, tex ? h : 0);
     return c && c->tex ? c : nullptr;
+}
+
+void SdlTextCache::Draw(const std::string& text, int px, bool bold, Color color, bool outline,
+                        TextAlign align, int wrapWidth, const Rect& box, bool top) {
+    if (color.a <= 0) return;
+    CachedTexture* c = Get(text, px, bold, color, outline, align, wrapWidth);
+    if (!c) return;
+    float x = align == TextAlign::Left    ? box.x
+              : align == TextAlign::Right ? box.x + box.w - float(c->w)
+                                          : box.x + (box.w - float(c->w)) / 2;
+    float y = top ? box.y : box.y + (box.h - float(c->h)) / 2;
+    SDL_Rect dst{Round(x), Round(y), c->w, c->h};
+    SDL_SetTextureAlphaMod(c->tex, To8(color.a));
+    SDL_RenderCopy(r_, c->tex, nullptr, &dst);
 }
 
 }  // namespace sd

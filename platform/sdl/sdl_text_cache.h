@@ -26,6 +26,9 @@ class SdlTextCache {
     // next call.
     CachedTexture* Get(const std::string& text, int px, bool bold, Color color, bool outline,
                        TextAlign align, int wrapWidth);
+    // The text in `box` (output pixels): aligned across it, and centred on it or from its top.
+    void Draw(const std::string& text, int px, bool bold, Color color, bool outline,
+              TextAlign align, int wrapWidth, const Rect& box, bool top = false);
     void SetBudget(std::size_t bytes) { cache_.SetBudget(bytes); }
     std::size_t bytes() const { return cache_.bytes(); }
     std::size_t budget() const { return cache_.budget(); }
