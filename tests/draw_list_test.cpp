@@ -1,10 +1,13 @@
 // What the engine hands a backend: static terrain only when it changed, live particles as
-// fading sprites, hidden things left out.
+// fading sprites, hidden things left out, and every item a value that outlives its scene.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/draw_list_hash.h"
 #include "platform/render/headless_drawer.h"
 
 namespace sd {
@@ -98,6 +101,97 @@ TEST_F(DrawListTest, HeadlessDrawerFollowsThePictureAndTheTerrain) {
     engine.Frame(1 / 60.f);
     EXPECT_TRUE(drawer.list().terrainRebuilt) << "a new scene lists its terrain again";
     EXPECT_EQ(drawer.list().terrain.size(), 1u);
+}
+
+// A backend reads only the list: each UI item and world text carries its own copy of what it
+// shows, still there after the scene is gone, and a list built again reuses its strings.
+TEST_F(DrawListTest, ItemsAreValuesThatOutliveTheirScene) {
+    const std::string longText = "A text too long to be kept inside the string itself";
+    engine.RegisterScene("U", [&](Scene& s) {
+        GameObject& b = s.Create("button");
+        b.Add<UiRect>().size = {200, 80};
+        UiImage& img = b.Add<UiImage>();
+        img.sprite = {3, 1, 2, 4, 5};
+        img.color = Color(0.5f, 0.25f, 1, 1);
+        img.sliced = true;
+        img.sliceBorder = 6;
+        img.pixelScale = 3;
+        img.fill = UiImage::Fill::Horizontal;
+        img.SetFill(0.4f);
+        UiButton& btn = b.Add<UiButton>();
+        btn.pressedSprite = {7};
+        btn.disabledSprite = {8};
+        btn.pressed = true;
+        btn.interactable = false;
+        UiText& t = b.Add<UiText>();
+        t.SetText(longText);
+        t.fontSize = 40;
+        t.align = TextAlign::Right;
+        t.wrap = false;
+        t.alignTop = true;
+        t.outline = true;
+        t.bold = true;
+        GameObject& bar = s.Create("bar");
+        bar.Add<UiRect>().size = {300, 20};
+        UiSlider& sl = bar.Add<UiSlider>();
+        sl.SetValue(0.75f);
+        sl.backSprite = {9};
+        GameObject& label = s.Create("label");
+        WorldText& w = label.Add<WorldText>();
+        w.text = longText;
+        w.size = 0.8f;
+        label.Add<Camera>();
+    });
+    engine.LoadSceneNow("U");
+    BuildDrawList(*engine.activeScene(), list, 0);
+    engine.LoadSceneNow("S");  // the objects the list was built from are gone
+    engine.Frame(1 / 60.f);
+
+    ASSERT_EQ(list.ui.size(), 4u);
+    const DrawUi& image = list.ui[0];
+    EXPECT_EQ(image.kind, DrawUi::Image);
+    EXPECT_TRUE(image.pressed);
+    EXPECT_TRUE(image.disabled);
+    EXPECT_EQ(image.image.sprite, (Sprite{3, 1, 2, 4, 5}));
+    EXPECT_FLOAT_EQ(image.image.color.g, 0.25f);
+    EXPECT_EQ(image.image.fill, UiImage::Fill::Horizontal);
+    EXPECT_FLOAT_EQ(image.image.fillAmount, 0.4f);
+    EXPECT_TRUE(image.image.sliced);
+    EXPECT_EQ(image.image.sliceBorder, 6);
+    EXPECT_FLOAT_EQ(image.image.pixelScale, 3);
+    EXPECT_EQ(image.image.pressedSprite.image, 7);
+    EXPECT_EQ(image.image.disabledSprite.image, 8);
+    const DrawUi& text = list.ui[1];
+    EXPECT_EQ(text.kind, DrawUi::Text);
+    EXPECT_TRUE(text.disabled);
+    EXPECT_EQ(text.text.text, longText);
+    EXPECT_FLOAT_EQ(text.text.fontSize, 40);
+    EXPECT_EQ(text.text.align, TextAlign::Right);
+    EXPECT_FALSE(text.text.wrap);
+    EXPECT_TRUE(text.text.alignTop && text.text.outline && text.text.bold);
+    EXPECT_EQ(list.ui[2].kind, DrawUi::SliderBack);
+    EXPECT_EQ(list.ui[3].kind, DrawUi::SliderFill);
+    EXPECT_FLOAT_EQ(list.ui[3].slider.value, 0.75f);
+    EXPECT_EQ(list.ui[3].slider.backSprite.image, 9);
+    ASSERT_EQ(list.texts.size(), 1u);
+    EXPECT_EQ(list.texts[0].text, longText);
+    EXPECT_FLOAT_EQ(list.texts[0].size, 0.8f);
+
+    // The same picture again: the fingerprint agrees and the strings were not made anew.
+    engine.LoadSceneNow("U");
+    BuildDrawList(*engine.activeScene(), list, 0);
+    const std::uint64_t once = HashDrawList(list);
+    const char* uiChars = list.ui[1].text.text.data();
+    const char* worldChars = list.texts[0].text.data();
+    BuildDrawList(*engine.activeScene(), list, 0);
+    EXPECT_EQ(HashDrawList(list), once);
+    EXPECT_EQ(list.ui[1].text.text.data(), uiChars);
+    EXPECT_EQ(list.texts[0].text.data(), worldChars);
+
+    // Fewer items: the list is trimmed to what the scene shows.
+    engine.activeScene()->FindByName("bar")->SetActive(false);
+    BuildDrawList(*engine.activeScene(), list, 0);
+    EXPECT_EQ(list.ui.size(), 2u);
 }
 
 }  // namespace
