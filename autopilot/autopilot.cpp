@@ -773,7 +773,7 @@ std::string Autopilot::SummaryJson() const {
     w.Member("dives", dives_);
     w.MemberObject("ore");
     for (int i = 0; i < kOreKinds; ++i)
-        w.Member(kOreNames[i], ore_[std::size_t(i)]);
+        w.Member(kOres[std::size_t(i)].name, ore_[std::size_t(i)]);
     w.EndObject();
     w.Member("moneyEarned", moneyEarned_);
     w.Member("upgradesBought", upgrades_);

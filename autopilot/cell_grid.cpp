@@ -38,12 +38,6 @@ bool NearTreasure(const CellGrid& g, CellPos at) {
 
 }  // namespace
 
-int OreIndex(const std::string& name) {
-    for (int i = 0; i < kOreKinds; ++i)
-        if (name == kOreNames[i]) return i;
-    return -1;
-}
-
 void CellGrid::Read(Scene& scene, const TerrainGenerator& terrain, const SubmarineVitals& vitals) {
     half = std::clamp(terrain.halfWidth, 0, kMaxHalf);
     rows = std::clamp(terrain.height - 1, 0, kMaxRows);
@@ -79,7 +73,7 @@ void CellGrid::Read(Scene& scene, const TerrainGenerator& terrain, const Submari
             const OreScript* ore = o->Get<OreScript>();
             if (!ore || ore->ore.empty()) {
                 c.kind = CellKind::Dirt;
-            } else if (ore->ore == "Treasure") {
+            } else if (ore->ore == kTreasureName) {
                 c.kind = CellKind::Treasure;
                 hasTreasure = true;
                 treasure = {x, r};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "world/ores.h"
 
 namespace sd {
 
@@ -16,11 +17,8 @@ namespace autopilot {
 
 enum class CellKind : std::uint8_t { Open, Dirt, Ore, Treasure, Boulder, Rock };
 
-// The eight ore names, in price order; a cell's `ore` indexes them (-1: none or unknown).
-constexpr const char* kOreNames[] = {"Iron", "Copper",   "Silver",  "Gold",
-                                     "Jade", "Platinum", "Diamond", "Titanium"};
-constexpr int kOreKinds = 8;
-int OreIndex(const std::string& name);
+// A cell's `ore` indexes the ore table (world/ores.h; -1: none or unknown).
+constexpr int kOreKinds = kOreCount;
 
 struct Cell {
     CellKind kind = CellKind::Open;

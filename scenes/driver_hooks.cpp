@@ -27,6 +27,7 @@
 #include "submarine/joystick_script.h"
 #include "submarine/submarine_movement.h"
 #include "vitals/alert_script.h"
+#include "world/ores.h"
 #include "world/terrain_generator.h"
 
 namespace sd {
@@ -577,23 +578,14 @@ bool SetField(Scene& scene, std::string_view field, std::string_view value, std:
 // ---------------------------------------------------------------------------------------------
 // The grid of cells, and putting the submarine on one
 
-struct OreChar {
-    const char* ore;
-    char c;
-};
-constexpr OreChar kOreChars[] = {
-    {"Treasure", '$'}, {"Iron", 'i'},     {"Copper", 'c'},  {"Silver", 's'},   {"Gold", 'g'},
-    {"Jade", 'j'},     {"Platinum", 'p'}, {"Diamond", 'd'}, {"Titanium", 't'},
-};
-
 char CellChar(const GameObject& o) {
     if (o.tag() == "Ground") return '@';
     if (o.tag() == "Drillable") {
         const OreScript* ore = o.Get<OreScript>();
         if (!ore || ore->ore.empty()) return '#';
-        for (const OreChar& k : kOreChars)
-            if (ore->ore == k.ore) return k.c;
-        return '?';  // an ore the legend does not know
+        if (ore->ore == kTreasureName) return kTreasureGridChar;
+        const int i = OreIndex(ore->ore);
+        return i < 0 ? '?' : kOres[std::size_t(i)].gridChar;  // an ore the legend does not know
     }
     return o.Get<Collider2D>() ? 'X' : '.';
 }
