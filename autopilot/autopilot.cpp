@@ -162,7 +162,6 @@ void Autopilot::TakeView(Scene& scene) {
         view_.worldMap = scene.FindComponent<WorldMapScript>();
         view_.pause = scene.FindComponent<PauseMenu>();
     }
-    grid_.Forget();
     sceneSeconds_ = 0;
     phaseSeconds_ = 0;
     phase_ = Phase::None;
@@ -591,7 +590,7 @@ void Autopilot::Arrived() {
 Dir Autopilot::PlanStep(CellPos at, bool& bomb) {
     bomb = false;
     ReadAbilities();
-    grid_.Read(*view_.scene, *view_.terrain, *view_.vitals);
+    grid_.Read(*view_.terrain, *view_.vitals);
     if (!grid_.Inside(at.x, at.r)) return Dir::None;
     planner_.Home(grid_, ab_, homeWays_);
     planner_.Search(grid_, ab_, at, reach_);

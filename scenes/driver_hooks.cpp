@@ -578,16 +578,23 @@ bool SetField(Scene& scene, std::string_view field, std::string_view value, std:
 // ---------------------------------------------------------------------------------------------
 // The grid of cells, and putting the submarine on one
 
-char CellChar(const GameObject& o) {
-    if (o.tag() == "Ground") return '@';
-    if (o.tag() == "Drillable") {
-        const OreScript* ore = o.Get<OreScript>();
-        if (!ore || ore->ore.empty()) return '#';
-        if (ore->ore == kTreasureName) return kTreasureGridChar;
-        const int i = OreIndex(ore->ore);
-        return i < 0 ? '?' : kOres[std::size_t(i)].gridChar;  // an ore the legend does not know
+// The legend of the driver's grid.
+char CellChar(LevelCell c) {
+    switch (c.kind) {
+        case CellKind::Open:
+            return '.';
+        case CellKind::Dirt:
+            return '#';
+        case CellKind::Ore:
+            return c.ore >= 0 && c.ore < kOreCount ? kOres[std::size_t(c.ore)].gridChar : '?';
+        case CellKind::Treasure:
+            return kTreasureGridChar;
+        case CellKind::Boulder:
+            return '@';
+        case CellKind::Rock:
+            return 'X';
     }
-    return o.Get<Collider2D>() ? 'X' : '.';
+    return '?';
 }
 
 // The cell an object sits on, as column and row (row r at world y = -r).
@@ -622,13 +629,9 @@ std::string Grid(Scene& scene) {
     const int width = 2 * half + 1;
     std::vector<std::string> rows(std::size_t(lastRow + 2), std::string(std::size_t(width), '.'));
     rows[0].assign(std::size_t(width), '~');
-    ForEachBlock(scene, *t, [&](const GameObject& o) {
-        int x, r;
-        CellOf(o, x, r);
-        if (x < -half || x > half || r < 0 || r > lastRow) return;
-        char c = CellChar(o);
-        if (c != '.') rows[std::size_t(r + 1)][std::size_t(x + half)] = c;
-    });
+    for (int r = 0; r <= lastRow; ++r)
+        for (int x = -half; x <= half; ++x)
+            rows[std::size_t(r + 1)][std::size_t(x + half)] = CellChar(t->grid.At(x, r));
     std::string out;
     for (const std::string& row : rows) {
         out += row;
@@ -661,6 +664,7 @@ bool Place(Scene& scene, int x, int y, std::string& err) {
         });
         for (GameObject* o : doomed)
             scene.Destroy(o);
+        f.terrain->grid.Clear(x, -y);
     }
     if (SubmarineMovement* m = f.movement) {
         if (m->Drilling()) m->LoseDrillTarget();
