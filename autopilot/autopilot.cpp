@@ -148,20 +148,8 @@ bool Autopilot::NewScene() {
 
 void Autopilot::TakeView(Scene& scene) {
     view_ = View{};
-    view_.scene = &scene;
+    static_cast<GameView&>(view_) = PlayerView(scene);
     view_.lastFrame = scene.frame;
-    if (GameObject* p = scene.FindWithTag("Player")) {
-        view_.vitals = p->Get<SubmarineVitals>();
-        view_.movement = p->Get<SubmarineMovement>();
-    }
-    if (GameObject* g = scene.FindWithTag("Generator")) view_.terrain = g->Get<TerrainGenerator>();
-    if (GameObject* a = scene.FindWithTag("Alert")) view_.alert = a->Get<AlertScript>();
-    if (GameObject* c = scene.FindWithTag("Commander"))
-        if (auto* cc = c->Get<BasicCommanderController>()) view_.dialog = cc->dialog;
-    if (scene.name() == "Game") {
-        view_.worldMap = scene.FindComponent<WorldMapScript>();
-        view_.pause = scene.FindComponent<PauseMenu>();
-    }
     sceneSeconds_ = 0;
     phaseSeconds_ = 0;
     phase_ = Phase::None;

@@ -15,6 +15,7 @@
 #include "cutscene/basic_commander_controller.h"
 #include "cutscene/characters_controller.h"
 #include "cutscene/dialog_controller.h"
+#include "gameview/game_view.h"
 #include "menus/main_menu_script.h"
 #include "menus/visible_when_player_pref.h"
 #include "menus/world_map_script.h"
@@ -45,62 +46,11 @@ bool IsBlockTag(const std::string& tag) {
     return tag == "Drillable" || tag == "Ground";
 }
 
-// What the dump reads, found in one pass over the scene. The blocks (the generator's children
-// and anything tagged as a block) are thousands and hold none of it, so they are skipped.
-struct Found {
-    SubmarineVitals* vitals = nullptr;
-    SubmarineMovement* movement = nullptr;
-    JoystickScript* joystick = nullptr;
-    AlertScript* alert = nullptr;
-    TerrainGenerator* terrain = nullptr;
-    MainMenuScript* mainMenu = nullptr;
-    WorldMapScript* worldMap = nullptr;
-    PauseMenu* pause = nullptr;
-    DialogController* dialog = nullptr;
-    CharactersController* characters = nullptr;
-    BackgroundController* background = nullptr;
-    BasicCommanderController* commander = nullptr;
-    std::vector<VisibleWhenPlayerPref*> flags;
-    std::vector<UpgradeRequestBlock*> orderCovers;
-    int bombs = 0;
-};
-
-template <class T>
-void Take(Component* c, T*& slot) {
-    if (!slot)
-        if (auto* t = dynamic_cast<T*>(c)) slot = t;
-}
+// What the dump reads: the tools' full view of the scene.
+using Found = GameView;
 
 Found Scan(Scene& scene) {
-    Found f;
-    // The tagged ones first: the record on the submarine, the alert box, the generator.
-    if (GameObject* o = scene.FindWithTag("Player")) f.vitals = o->Get<SubmarineVitals>();
-    if (GameObject* o = scene.FindWithTag("Alert")) f.alert = o->Get<AlertScript>();
-    if (GameObject* o = scene.FindWithTag("Generator")) f.terrain = o->Get<TerrainGenerator>();
-    const GameObject* generator = f.terrain ? &f.terrain->gameObject() : nullptr;
-    for (GameObject* o : scene.objects()) {
-        if (!o || o->destroyed()) continue;
-        if (generator && o->parent() == generator) continue;
-        if (IsBlockTag(o->tag())) continue;
-        for (Component* c : o->components()) {
-            Take(c, f.vitals);  // a hidden submarine is not found by its tag
-            Take(c, f.movement);
-            Take(c, f.joystick);
-            Take(c, f.alert);
-            Take(c, f.terrain);
-            Take(c, f.mainMenu);
-            Take(c, f.worldMap);
-            Take(c, f.pause);
-            Take(c, f.dialog);
-            Take(c, f.characters);
-            Take(c, f.background);
-            Take(c, f.commander);
-            if (auto* v = dynamic_cast<VisibleWhenPlayerPref*>(c)) f.flags.push_back(v);
-            if (auto* u = dynamic_cast<UpgradeRequestBlock*>(c)) f.orderCovers.push_back(u);
-            if (dynamic_cast<BombScript*>(c)) ++f.bombs;
-        }
-    }
-    return f;
+    return FullView(scene);
 }
 
 // ---------------------------------------------------------------------------------------------
