@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "gameview/driver_hooks.h"
 #include "mining/ore_script.h"
-#include "scenes/driver_hooks.h"
 #include "tests/support/dive_fixture.h"
 #include "world/level_grid.h"
 #include "world/ores.h"

@@ -1,4 +1,4 @@
-#include "scenes/driver_hooks.h"
+#include "gameview/driver_hooks.h"
 
 #include <algorithm>
 #include <cerrno>
