@@ -13,6 +13,7 @@
 
 #include "app/counting_prefs.h"
 #include "autopilot/autoplay.h"
+#include "gameview/driver_hooks.h"
 #include "platform/core/engine.h"
 #include "platform/headless/driver.h"
 #include "platform/prefs/memory_prefs.h"
@@ -22,7 +23,6 @@
 #include "platform/render/headless_drawer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_app.h"
-#include "scenes/driver_hooks.h"
 #include "scenes/game_scene.h"
 
 namespace {

@@ -148,21 +148,8 @@ bool Autopilot::NewScene() {
 
 void Autopilot::TakeView(Scene& scene) {
     view_ = View{};
-    view_.scene = &scene;
+    static_cast<GameView&>(view_) = PlayerView(scene);
     view_.lastFrame = scene.frame;
-    if (GameObject* p = scene.FindWithTag("Player")) {
-        view_.vitals = p->Get<SubmarineVitals>();
-        view_.movement = p->Get<SubmarineMovement>();
-    }
-    if (GameObject* g = scene.FindWithTag("Generator")) view_.terrain = g->Get<TerrainGenerator>();
-    if (GameObject* a = scene.FindWithTag("Alert")) view_.alert = a->Get<AlertScript>();
-    if (GameObject* c = scene.FindWithTag("Commander"))
-        if (auto* cc = c->Get<BasicCommanderController>()) view_.dialog = cc->dialog;
-    if (scene.name() == "Game") {
-        view_.worldMap = scene.FindComponent<WorldMapScript>();
-        view_.pause = scene.FindComponent<PauseMenu>();
-    }
-    grid_.Forget();
     sceneSeconds_ = 0;
     phaseSeconds_ = 0;
     phase_ = Phase::None;
@@ -591,7 +578,7 @@ void Autopilot::Arrived() {
 Dir Autopilot::PlanStep(CellPos at, bool& bomb) {
     bomb = false;
     ReadAbilities();
-    grid_.Read(*view_.scene, *view_.terrain, *view_.vitals);
+    grid_.Read(*view_.terrain, *view_.vitals);
     if (!grid_.Inside(at.x, at.r)) return Dir::None;
     planner_.Home(grid_, ab_, homeWays_);
     planner_.Search(grid_, ab_, at, reach_);
@@ -773,7 +760,7 @@ std::string Autopilot::SummaryJson() const {
     w.Member("dives", dives_);
     w.MemberObject("ore");
     for (int i = 0; i < kOreKinds; ++i)
-        w.Member(kOreNames[i], ore_[std::size_t(i)]);
+        w.Member(kOres[std::size_t(i)].name, ore_[std::size_t(i)]);
     w.EndObject();
     w.Member("moneyEarned", moneyEarned_);
     w.Member("upgradesBought", upgrades_);

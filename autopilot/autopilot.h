@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "autopilot/cell_grid.h"
+#include "gameview/game_view.h"
 #include "platform/core/engine.h"
 
 namespace sd {
@@ -50,17 +51,10 @@ class Autopilot {
     std::string SummaryJson() const;
 
   private:
-    // What the pilot holds of the scene it plays; rebuilt when a new scene starts.
-    struct View {
-        Scene* scene = nullptr;
+    // What the pilot holds of the scene it plays: the player's view of the game, rebuilt when
+    // a new scene starts.
+    struct View : GameView {
         std::int64_t lastFrame = -1;
-        SubmarineVitals* vitals = nullptr;
-        SubmarineMovement* movement = nullptr;
-        TerrainGenerator* terrain = nullptr;
-        AlertScript* alert = nullptr;
-        DialogController* dialog = nullptr;
-        WorldMapScript* worldMap = nullptr;
-        PauseMenu* pause = nullptr;
     };
 
     void Trace(const std::string& what);

@@ -6,8 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "mining/ore_script.h"
-#include "platform/render/render.h"
 #include "state/submarine_vitals.h"
 #include "world/terrain_generator.h"
 
@@ -38,55 +36,24 @@ bool NearTreasure(const CellGrid& g, CellPos at) {
 
 }  // namespace
 
-int OreIndex(const std::string& name) {
-    for (int i = 0; i < kOreKinds; ++i)
-        if (name == kOreNames[i]) return i;
-    return -1;
-}
-
-void CellGrid::Read(Scene& scene, const TerrainGenerator& terrain, const SubmarineVitals& vitals) {
-    half = std::clamp(terrain.halfWidth, 0, kMaxHalf);
-    rows = std::clamp(terrain.height - 1, 0, kMaxRows);
-    level = terrain.level;
-    const std::size_t n = std::size_t(Count());
-    if (rock_.size() != n) rockRead_ = false;
-    if (!rockRead_) {
-        rock_.assign(n, 0);
-        for (GameObject* o : terrain.gameObject().children()) {
-            if (!o || o->destroyed() || !o->tag().empty() || !o->Get<Collider2D>()) continue;
-            Vec3 p = o->Position();
-            int x = int(std::lround(p.x)), r = int(std::lround(-p.y));
-            if (Inside(x, r)) rock_[std::size_t(Index(x, r))] = 1;
-        }
-        rockRead_ = true;
-    }
-    cells_.assign(n, Cell{});
-    for (std::size_t i = 0; i < n; ++i)
-        if (rock_[i]) cells_[i].kind = CellKind::Rock;
+void CellGrid::Read(const TerrainGenerator& terrain, const SubmarineVitals& vitals) {
+    const LevelGrid& level = terrain.grid;
+    half = std::clamp(level.Half(), 0, kMaxHalf);
+    rows = std::clamp(level.Rows(), 0, kMaxRows);
+    this->level = terrain.level;
+    cells_.assign(std::size_t(Count()), Cell{});
     hasTreasure = false;
-    for (const char* tag : {"Drillable", "Ground"}) {
-        scene.FindAllWithTag(tag, scratch_);
-        const bool boulder = tag[0] == 'G';
-        for (GameObject* o : scratch_) {
-            Vec3 p = o->Position();
-            int x = int(std::lround(p.x)), r = int(std::lround(-p.y));
-            if (!Inside(x, r)) continue;
+    for (int r = 0; r < rows; ++r) {
+        for (int x = -half; x <= half; ++x) {
+            const LevelCell in = level.At(x, r);
             Cell& c = cells_[std::size_t(Index(x, r))];
-            if (boulder) {
-                c.kind = CellKind::Boulder;
-                continue;
-            }
-            const OreScript* ore = o->Get<OreScript>();
-            if (!ore || ore->ore.empty()) {
-                c.kind = CellKind::Dirt;
-            } else if (ore->ore == "Treasure") {
-                c.kind = CellKind::Treasure;
+            c.kind = in.kind;
+            if (in.kind == CellKind::Treasure) {
                 hasTreasure = true;
                 treasure = {x, r};
-            } else {
-                c.kind = CellKind::Ore;
-                c.ore = std::int8_t(OreIndex(ore->ore));
-                c.value = vitals.CheckPriceOf(ore->ore);
+            } else if (in.kind == CellKind::Ore && in.ore >= 0 && in.ore < kOreCount) {
+                c.ore = in.ore;
+                c.value = vitals.CheckPriceOf(kOres[std::size_t(in.ore)].name);
             }
         }
     }
@@ -98,7 +65,6 @@ void CellGrid::Reset(int halfWidth, int rowCount, int levelNumber) {
     level = levelNumber;
     hasTreasure = false;
     cells_.assign(std::size_t(Count()), Cell{});
-    rockRead_ = false;
 }
 
 void CellGrid::Put(int x, int r, Cell c) {

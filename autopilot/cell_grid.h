@@ -1,11 +1,13 @@
 // The autopilot's picture of a level: what it sees in every cell, and the searches that turn
-// that into a next step. It knows the level only as a player does, from the blocks on screen.
+// that into a next step. It reads the level's grid, which holds what a player sees on screen.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "world/level_grid.h"
+#include "world/ores.h"
 
 namespace sd {
 
@@ -14,13 +16,10 @@ class SubmarineVitals;
 
 namespace autopilot {
 
-enum class CellKind : std::uint8_t { Open, Dirt, Ore, Treasure, Boulder, Rock };
+using sd::CellKind;  // the level grid's kinds (world/level_grid.h)
 
-// The eight ore names, in price order; a cell's `ore` indexes them (-1: none or unknown).
-constexpr const char* kOreNames[] = {"Iron", "Copper",   "Silver",  "Gold",
-                                     "Jade", "Platinum", "Diamond", "Titanium"};
-constexpr int kOreKinds = 8;
-int OreIndex(const std::string& name);
+// A cell's `ore` indexes the ore table (world/ores.h; -1: none or unknown).
+constexpr int kOreKinds = kOreCount;
 
 struct Cell {
     CellKind kind = CellKind::Open;
@@ -52,10 +51,8 @@ class CellGrid {
     const Cell& At(int x, int r) const { return cells_[std::size_t(Index(x, r))]; }
     const Cell& At(int i) const { return cells_[std::size_t(i)]; }
 
-    // Reads every block of the scene. The unbreakable floor never changes, so it is read once
-    // per scene (`rockRead` clears when a new scene starts).
-    void Read(Scene& scene, const TerrainGenerator& terrain, const SubmarineVitals& vitals);
-    void Forget() { rockRead_ = false; }
+    // Copies the level's grid, with what each ore sells for.
+    void Read(const TerrainGenerator& terrain, const SubmarineVitals& vitals);
     // A grid by hand, for tests: every cell open.
     void Reset(int halfWidth, int rowCount, int levelNumber);
     void Put(int x, int r, Cell c);
@@ -65,9 +62,6 @@ class CellGrid {
 
   private:
     std::vector<Cell> cells_;
-    std::vector<std::uint8_t> rock_;
-    bool rockRead_ = false;
-    std::vector<GameObject*> scratch_;
 };
 
 // What the submarine can do now, as the planner needs it.

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "gameview/driver_hooks.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/render/draw_list.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/software_canvas.h"
-#include "scenes/driver_hooks.h"
 #include "scenes/game_scene.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "mining/ore_text_script.h"
 
-#include <string_view>
-
 namespace sd {
 
 void OreTextScript::OnStart() {
@@ -10,16 +8,8 @@ void OreTextScript::OnStart() {
     mesh->sortingLayer = SortingLayerId("UI");
     mesh->text = ore;
 
-    struct Tint {
-        std::string_view ore;
-        const Color* color;
-    };
-    const Tint tints[] = {
-        {"No Capacity", &noCapColor}, {"Iron", &ironColor},       {"Copper", &copperColor},
-        {"Silver", &silverColor},     {"Gold", &goldColor},       {"Jade", &jadeColor},
-        {"Platinum", &platinumColor}, {"Diamond", &diamondColor}, {"Titanium", &titaniumColor}};
-    for (const Tint& t : tints)
-        if (ore == t.ore) mesh->color = *t.color;
+    if (ore == "No Capacity") mesh->color = noCapColor;
+    if (const int i = OreIndex(ore); i >= 0) mesh->color = this->*kOreLabelColors[i];
 
     if (ore != "No Capacity") mesh->text = "+" + ore;
     for (WorldText* w : outline) {

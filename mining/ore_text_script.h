@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
+#include "world/ores.h"
 
 namespace sd {
 
@@ -23,5 +24,11 @@ class OreTextScript : public Behaviour {
     void OnStart() override;  // set-up: by now the pickup has set `ore`
     void OnFrame() override;
 };
+
+// The colour field of each ore, in the ore table's order (the scene fills them from the table).
+inline constexpr Color OreTextScript::*kOreLabelColors[kOreCount] = {
+    &OreTextScript::ironColor,    &OreTextScript::copperColor,  &OreTextScript::silverColor,
+    &OreTextScript::goldColor,    &OreTextScript::jadeColor,    &OreTextScript::platinumColor,
+    &OreTextScript::diamondColor, &OreTextScript::titaniumColor};
 
 }  // namespace sd

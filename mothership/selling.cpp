@@ -5,6 +5,7 @@
 
 #include "mothership/catalogue.h"
 #include "mothership/economy.h"
+#include "world/ores.h"
 
 namespace sd {
 
@@ -12,29 +13,13 @@ namespace economy {
 
 namespace {
 
-struct OrePrice {
-    std::string_view name;
-    int price;
-};
-constexpr std::array<OrePrice, 8> kOrePrices{{
-    {"Iron", 100},
-    {"Copper", 200},
-    {"Silver", 500},
-    {"Gold", 1000},
-    {"Jade", 3000},
-    {"Platinum", 7000},
-    {"Diamond", 10000},
-    {"Titanium", 20000},
-}};
-
 constexpr int kRushCoins = 10;
 
 }  // namespace
 
 int CheckPriceOf(std::string_view item) {
-    for (const OrePrice& o : kOrePrices)
-        if (o.name == item) return o.price;
-    return 0;
+    const int i = OreIndex(item);
+    return i < 0 ? 0 : kOres[std::size_t(i)].price;
 }
 
 bool SendToSell(VitalsRecord& v, MessageSink& out) {

@@ -23,6 +23,7 @@
 #include "submarine/submarine_movement.h"
 #include "submarine/submarine_sounds.h"
 #include "world/block_randomizer.h"
+#include "world/ores.h"
 #include "world/terrain_generator.h"
 
 namespace sd {
@@ -174,16 +175,22 @@ struct SolidKind {
     unsigned decorations;
 };
 
+// An ore's row: its name, picture and ore from the ore table.
+constexpr SolidKind OreRow(Template TerrainGenerator::*field, int i) {
+    const OreKind& k = kOres[std::size_t(i)];
+    return {field, k.name.data(), k.picture.data(), "Drillable", k.name.data(), 0};
+}
+
 constexpr SolidKind kSolidKinds[] = {
     {&TerrainGenerator::ground, "Ground", "block/ground", "Drillable", nullptr, kAlgae | kBubbleUp},
-    {&TerrainGenerator::iron, "Iron", "block/iron", "Drillable", "Iron", 0},
-    {&TerrainGenerator::copper, "Copper", "block/copper", "Drillable", "Copper", 0},
-    {&TerrainGenerator::silver, "Silver", "block/silver", "Drillable", "Silver", 0},
-    {&TerrainGenerator::gold, "Gold", "block/gold", "Drillable", "Gold", 0},
-    {&TerrainGenerator::jade, "Jade", "block/jade", "Drillable", "Jade", 0},
-    {&TerrainGenerator::platinum, "Platinum", "block/platinum", "Drillable", "Platinum", 0},
-    {&TerrainGenerator::diamond, "Diamond", "block/diamond", "Drillable", "Diamond", 0},
-    {&TerrainGenerator::titanium, "Titanium", "block/titanium", "Drillable", "Titanium", 0},
+    OreRow(&TerrainGenerator::iron, 0),
+    OreRow(&TerrainGenerator::copper, 1),
+    OreRow(&TerrainGenerator::silver, 2),
+    OreRow(&TerrainGenerator::gold, 3),
+    OreRow(&TerrainGenerator::jade, 4),
+    OreRow(&TerrainGenerator::platinum, 5),
+    OreRow(&TerrainGenerator::diamond, 6),
+    OreRow(&TerrainGenerator::titanium, 7),
     {&TerrainGenerator::treasure, "Treasure", "block/treasure", "Drillable", "Treasure", 0},
     // Boulders only yield to bombs; the floor yields to nothing.
     {&TerrainGenerator::boulder, "Boulder", "block/boulder", "Ground", nullptr,
@@ -240,14 +247,8 @@ GameObject& MakeOreLabel(Scene& s) {
     text.sortingOrder = 1;
     auto& label = o.Add<OreTextScript>();
     label.noCapColor = Color::Hex(0xff5a4a);
-    label.ironColor = Color::Hex(0xd6bcae);
-    label.copperColor = Color::Hex(0xff9a4a);
-    label.silverColor = Color::Hex(0xe4eaf2);
-    label.goldColor = Color::Hex(0xffd23a);
-    label.jadeColor = Color::Hex(0x5ee08a);
-    label.platinumColor = Color::Hex(0xd2e4ff);
-    label.diamondColor = Color::Hex(0x8ff0ff);
-    label.titaniumColor = Color::Hex(0xb8a8f4);
+    for (int i = 0; i < kOreCount; ++i)
+        label.*kOreLabelColors[i] = Color::Hex(kOres[std::size_t(i)].labelColor);
     const Vec3 around[4] = {
         {-kOutline, 0, 0}, {kOutline, 0, 0}, {0, -kOutline, 0}, {0, kOutline, 0}};
     label.outline.reserve(4);

@@ -2,6 +2,7 @@
 
 #include "state/settings.h"
 #include "submarine/submarine_movement.h"
+#include "world/terrain_generator.h"
 
 namespace sd {
 
@@ -17,8 +18,11 @@ void BombScript::OnFrame() {
     time -= Eng().time.deltaTime;
     if (time > 0) return;
     const Vec3 at = gameObject().Position();
-    Clear("Drillable", at);
-    Clear("Ground", at);
+    LevelGrid* grid = nullptr;
+    if (GameObject* g = scene().FindWithTag("Generator"))
+        if (auto* t = g->Get<TerrainGenerator>()) grid = &t->grid;
+    Clear("Drillable", at, grid);
+    Clear("Ground", at, grid);
     if (effect) scene().Instantiate(effect, at, gameObject().rotationY);
     if (GameObject* player = scene().FindWithTag("Player"))
         if (auto* m = player->Get<SubmarineMovement>()) m->CameraShake();
@@ -26,10 +30,14 @@ void BombScript::OnFrame() {
     scene().Destroy(&gameObject());
 }
 
-void BombScript::Clear(const char* tag, Vec3 at) {
+void BombScript::Clear(const char* tag, Vec3 at, LevelGrid* grid) {
     scene().FindAllWithTag(tag, found_);
-    for (GameObject* o : found_)
-        if (Distance(o->Position(), at) < kRadius) scene().Destroy(o);
+    for (GameObject* o : found_) {
+        const Vec3 p = o->Position();
+        if (Distance(p, at) >= kRadius) continue;
+        scene().Destroy(o);
+        if (grid) grid->ClearAt(p.x, p.y);
+    }
 }
 
 void BombScript::PlayAudio() {

@@ -7,6 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
+#include "world/level_grid.h"
 
 namespace sd {
 
@@ -21,7 +22,7 @@ class BombScript : public Behaviour {
     void PlayAudio();
 
   private:
-    void Clear(const char* tag, Vec3 at);
+    void Clear(const char* tag, Vec3 at, LevelGrid* grid);
     std::vector<GameObject*> found_;
 };
 

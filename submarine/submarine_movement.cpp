@@ -139,7 +139,9 @@ void SubmarineMovement::UpdatePosition() {
     if (auto* ore = block->Get<OreScript>()) ore->OnMined();
     if (sounds) sounds->SoundBreak();
     toDestroy = nullptr;
+    const Vec3 at = block->Position();
     scene().Destroy(block);
+    if (terrain) terrain->grid.ClearAt(at.x, at.y);
     EndDrill();
     if (vitals) vitals->hp -= 1.0f;
 }

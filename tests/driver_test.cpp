@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "gameview/driver_hooks.h"
 #include "platform/core/engine.h"
 #include "platform/headless/json.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/ui/widgets.h"
-#include "scenes/driver_hooks.h"
 #include "state/submarine_vitals.h"
 #include "tests/support/game_fixture.h"
 #include "world/terrain_generator.h"

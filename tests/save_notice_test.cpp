@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "gameview/driver_hooks.h"
 #include "platform/core/engine.h"
 #include "platform/headless/driver.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/prefs/reporting_prefs.h"
 #include "platform/ui/widgets.h"
-#include "scenes/driver_hooks.h"
 #include "scenes/game_scene.h"
 #include "state/save_notice.h"
 

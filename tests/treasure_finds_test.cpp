@@ -7,8 +7,8 @@
 
 #include "cutscene/characters_controller.h"
 #include "cutscene/dialog_controller.h"
+#include "gameview/driver_hooks.h"
 #include "mining/ore_script.h"
-#include "scenes/driver_hooks.h"
 #include "state/submarine_vitals.h"
 #include "story/story_commander.h"
 #include "tests/support/game_fixture.h"

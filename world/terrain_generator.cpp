@@ -3,6 +3,7 @@
 #include <string>
 
 #include "state/store_keys.h"
+#include "world/ores.h"
 
 namespace sd {
 
@@ -33,6 +34,26 @@ constexpr LevelRow kLevels[6] = {
 };
 
 constexpr int kMainMenuRows = 15;
+
+// What each block template puts in its cell; the backdrop and the water leave it as it is.
+struct SlotCell {
+    Slot slot;
+    LevelCell cell;
+};
+constexpr SlotCell kSlotCells[] = {
+    {&TerrainGenerator::ground, {CellKind::Dirt, -1}},
+    {&TerrainGenerator::iron, {CellKind::Ore, OreIndex("Iron")}},
+    {&TerrainGenerator::copper, {CellKind::Ore, OreIndex("Copper")}},
+    {&TerrainGenerator::silver, {CellKind::Ore, OreIndex("Silver")}},
+    {&TerrainGenerator::gold, {CellKind::Ore, OreIndex("Gold")}},
+    {&TerrainGenerator::jade, {CellKind::Ore, OreIndex("Jade")}},
+    {&TerrainGenerator::platinum, {CellKind::Ore, OreIndex("Platinum")}},
+    {&TerrainGenerator::diamond, {CellKind::Ore, OreIndex("Diamond")}},
+    {&TerrainGenerator::titanium, {CellKind::Ore, OreIndex("Titanium")}},
+    {&TerrainGenerator::treasure, {CellKind::Treasure, -1}},
+    {&TerrainGenerator::boulder, {CellKind::Boulder, -1}},
+    {&TerrainGenerator::unkillable, {CellKind::Rock, -1}},
+};
 
 // What a cell of a diggable chunk becomes.
 enum class Pick { Nothing, Ground, Filler, Common, Uncommon, Rare, SuperRare, UltraRare };
@@ -113,6 +134,7 @@ void TerrainGenerator::OnCreate() {
 
     const int rows = scene().name() == "MainMenu" ? kMainMenuRows : height;
     if (scene().name() == "MainMenu") height = kMainMenuRows;
+    grid.Reset(halfWidth, rows - 1);  // the water row above the surface is no cell
     for (int i = 0; i < rows; ++i)
         MakeLine();
 
@@ -180,6 +202,13 @@ void TerrainGenerator::Place(const Template* t, int x, int r) {
     // A child keeps the generator's turn; its world position is the cell whatever the
     // generator's own position.
     scene().Instantiate(*t, Vec3(float(x), float(-r), 0), 0, &gameObject());
+    if (LevelCell c = CellFor(t); c.kind != CellKind::Open) grid.Set(x, r, c);
+}
+
+LevelCell TerrainGenerator::CellFor(const Template* t) const {
+    for (const SlotCell& s : kSlotCells)
+        if (t == &(this->*s.slot)) return s.cell;
+    return {};
 }
 
 bool TerrainGenerator::CanGenerateTreasure() const {
@@ -199,8 +228,12 @@ void TerrainGenerator::PlaceTreasure() {
     scratch_.resize(kept);
     if (scratch_.empty()) return;
     GameObject* picked = scratch_[std::size_t(Eng().random.Range(0, int(scratch_.size())))];
-    scene().Instantiate(treasure, picked->Position(), gameObject().rotationY, nullptr);
+    const Vec3 at = picked->Position();
+    scene().Instantiate(treasure, at, gameObject().rotationY, nullptr);
     scene().Destroy(picked);
+    int x, r;
+    LevelGrid::CellOf(at.x, at.y, x, r);
+    grid.Set(x, r, {CellKind::Treasure, -1});
     scratch_.clear();
     scratch_.shrink_to_fit();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "world/level_grid.h"
 
 namespace sd {
 
@@ -35,12 +36,18 @@ class TerrainGenerator : public Behaviour {
     int currentChunk = 1;
     int boulderLine = -5;
 
+    // What each cell holds, filled as the blocks are built; whatever takes a block away
+    // clears its cell.
+    LevelGrid grid;
+
     TerrainGenerator() { stepsEachFrame = false; }
 
     void OnCreate() override;
     void MakeLine();
     void MakeBlock(int x, int y);
     bool CanGenerateTreasure() const;
+    // What a block of this template puts in its cell (open for the backdrop and the water).
+    LevelCell CellFor(const Template* t) const;
 
   private:
     void PlaceTreasure();

@@ -52,9 +52,11 @@ struct Dive {
         auto v = BlocksAt(x, y);
         return v.empty() ? nullptr : v.front();
     }
+    // The level's grid is kept in step, as the game's own ways of taking and making blocks do.
     void Clear(int x, int y) {
         for (GameObject* o : BlocksAt(x, y))
             scene().Destroy(o);
+        terrain->grid.Clear(x, -y);
     }
     // Open water over a rectangle of cells, corners included.
     void ClearArea(int x0, int y0, int x1, int y1) {
@@ -64,6 +66,7 @@ struct Dive {
     }
     GameObject& Put(const Template& t, int x, int y) {
         Clear(x, y);
+        terrain->grid.Set(x, -y, terrain->CellFor(&t));
         return scene().Instantiate(t, Vec3(float(x), float(y), 0), 0, &terrain->gameObject());
     }
     // The submarine at rest on a cell.

@@ -1,4 +1,4 @@
-#include "scenes/driver_hooks.h"
+#include "gameview/driver_hooks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +15,7 @@
 #include "cutscene/basic_commander_controller.h"
 #include "cutscene/characters_controller.h"
 #include "cutscene/dialog_controller.h"
+#include "gameview/game_view.h"
 #include "menus/main_menu_script.h"
 #include "menus/visible_when_player_pref.h"
 #include "menus/world_map_script.h"
@@ -27,6 +28,7 @@
 #include "submarine/joystick_script.h"
 #include "submarine/submarine_movement.h"
 #include "vitals/alert_script.h"
+#include "world/ores.h"
 #include "world/terrain_generator.h"
 
 namespace sd {
@@ -44,62 +46,11 @@ bool IsBlockTag(const std::string& tag) {
     return tag == "Drillable" || tag == "Ground";
 }
 
-// What the dump reads, found in one pass over the scene. The blocks (the generator's children
-// and anything tagged as a block) are thousands and hold none of it, so they are skipped.
-struct Found {
-    SubmarineVitals* vitals = nullptr;
-    SubmarineMovement* movement = nullptr;
-    JoystickScript* joystick = nullptr;
-    AlertScript* alert = nullptr;
-    TerrainGenerator* terrain = nullptr;
-    MainMenuScript* mainMenu = nullptr;
-    WorldMapScript* worldMap = nullptr;
-    PauseMenu* pause = nullptr;
-    DialogController* dialog = nullptr;
-    CharactersController* characters = nullptr;
-    BackgroundController* background = nullptr;
-    BasicCommanderController* commander = nullptr;
-    std::vector<VisibleWhenPlayerPref*> flags;
-    std::vector<UpgradeRequestBlock*> orderCovers;
-    int bombs = 0;
-};
-
-template <class T>
-void Take(Component* c, T*& slot) {
-    if (!slot)
-        if (auto* t = dynamic_cast<T*>(c)) slot = t;
-}
+// What the dump reads: the tools' full view of the scene.
+using Found = GameView;
 
 Found Scan(Scene& scene) {
-    Found f;
-    // The tagged ones first: the record on the submarine, the alert box, the generator.
-    if (GameObject* o = scene.FindWithTag("Player")) f.vitals = o->Get<SubmarineVitals>();
-    if (GameObject* o = scene.FindWithTag("Alert")) f.alert = o->Get<AlertScript>();
-    if (GameObject* o = scene.FindWithTag("Generator")) f.terrain = o->Get<TerrainGenerator>();
-    const GameObject* generator = f.terrain ? &f.terrain->gameObject() : nullptr;
-    for (GameObject* o : scene.objects()) {
-        if (!o || o->destroyed()) continue;
-        if (generator && o->parent() == generator) continue;
-        if (IsBlockTag(o->tag())) continue;
-        for (Component* c : o->components()) {
-            Take(c, f.vitals);  // a hidden submarine is not found by its tag
-            Take(c, f.movement);
-            Take(c, f.joystick);
-            Take(c, f.alert);
-            Take(c, f.terrain);
-            Take(c, f.mainMenu);
-            Take(c, f.worldMap);
-            Take(c, f.pause);
-            Take(c, f.dialog);
-            Take(c, f.characters);
-            Take(c, f.background);
-            Take(c, f.commander);
-            if (auto* v = dynamic_cast<VisibleWhenPlayerPref*>(c)) f.flags.push_back(v);
-            if (auto* u = dynamic_cast<UpgradeRequestBlock*>(c)) f.orderCovers.push_back(u);
-            if (dynamic_cast<BombScript*>(c)) ++f.bombs;
-        }
-    }
-    return f;
+    return FullView(scene);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -577,25 +528,23 @@ bool SetField(Scene& scene, std::string_view field, std::string_view value, std:
 // ---------------------------------------------------------------------------------------------
 // The grid of cells, and putting the submarine on one
 
-struct OreChar {
-    const char* ore;
-    char c;
-};
-constexpr OreChar kOreChars[] = {
-    {"Treasure", '$'}, {"Iron", 'i'},     {"Copper", 'c'},  {"Silver", 's'},   {"Gold", 'g'},
-    {"Jade", 'j'},     {"Platinum", 'p'}, {"Diamond", 'd'}, {"Titanium", 't'},
-};
-
-char CellChar(const GameObject& o) {
-    if (o.tag() == "Ground") return '@';
-    if (o.tag() == "Drillable") {
-        const OreScript* ore = o.Get<OreScript>();
-        if (!ore || ore->ore.empty()) return '#';
-        for (const OreChar& k : kOreChars)
-            if (ore->ore == k.ore) return k.c;
-        return '?';  // an ore the legend does not know
+// The legend of the driver's grid.
+char CellChar(LevelCell c) {
+    switch (c.kind) {
+        case CellKind::Open:
+            return '.';
+        case CellKind::Dirt:
+            return '#';
+        case CellKind::Ore:
+            return c.ore >= 0 && c.ore < kOreCount ? kOres[std::size_t(c.ore)].gridChar : '?';
+        case CellKind::Treasure:
+            return kTreasureGridChar;
+        case CellKind::Boulder:
+            return '@';
+        case CellKind::Rock:
+            return 'X';
     }
-    return o.Get<Collider2D>() ? 'X' : '.';
+    return '?';
 }
 
 // The cell an object sits on, as column and row (row r at world y = -r).
@@ -630,13 +579,9 @@ std::string Grid(Scene& scene) {
     const int width = 2 * half + 1;
     std::vector<std::string> rows(std::size_t(lastRow + 2), std::string(std::size_t(width), '.'));
     rows[0].assign(std::size_t(width), '~');
-    ForEachBlock(scene, *t, [&](const GameObject& o) {
-        int x, r;
-        CellOf(o, x, r);
-        if (x < -half || x > half || r < 0 || r > lastRow) return;
-        char c = CellChar(o);
-        if (c != '.') rows[std::size_t(r + 1)][std::size_t(x + half)] = c;
-    });
+    for (int r = 0; r <= lastRow; ++r)
+        for (int x = -half; x <= half; ++x)
+            rows[std::size_t(r + 1)][std::size_t(x + half)] = CellChar(t->grid.At(x, r));
     std::string out;
     for (const std::string& row : rows) {
         out += row;
@@ -669,6 +614,7 @@ bool Place(Scene& scene, int x, int y, std::string& err) {
         });
         for (GameObject* o : doomed)
             scene.Destroy(o);
+        f.terrain->grid.Clear(x, -y);
     }
     if (SubmarineMovement* m = f.movement) {
         if (m->Drilling()) m->LoseDrillTarget();
