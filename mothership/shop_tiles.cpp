@@ -44,7 +44,7 @@ std::string Effect(const cat::UpgradeRow& row, int level) {
         case cat::kHull:
             return Step(vr::kHullPerLevel, level, "HP");
         case cat::kOxygen:
-            return Step(vr::kOxPerLevel, level, "s air");
+            return Step(vr::kOxPerLevel, level, "s");  // seconds of air; "150 → 180 s" fits
         case cat::kCargo:
             return Step(vr::kCargoPerLevel, level, "ore");
         case cat::kEngine:
@@ -88,7 +88,7 @@ ShopTile DescribeTile(const SubmarineVitals& v, std::string_view word) {
                 ++need;
             t.effect = "Copter ";
             t.effect += cat::LevelName(copter, need);
-            t.nextLevel = cat::LevelName(*row, (long long)level + 1);
+            t.nextLevel = cat::NameUpgrade(v, word, 1);
             return t;
         }
         if (price < 1) {
@@ -97,7 +97,7 @@ ShopTile DescribeTile(const SubmarineVitals& v, std::string_view word) {
             return t;
         }
         t.effect = Effect(*row, level);
-        t.nextLevel = cat::LevelName(*row, (long long)level + 1);
+        t.nextLevel = cat::NameUpgrade(v, word, 1);  // as the buy list names the order
     } else if (cat::FindSupply(word)) {
         if (price < 1) {
             t.state = ShopTile::State::Maximum;

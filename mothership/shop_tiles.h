@@ -15,7 +15,8 @@ struct ShopTile {
     enum class State { Offer, TooDear, CopterGate, Maximum, Held };
     State state = State::Offer;
     std::string effect;     // "5 → 10 ore", or the reason: "Copter Lv II", "Maximum", ...
-    std::string nextLevel;  // the level name an order brings ("Lv II"); empty for supplies
+    std::string nextLevel;  // the level an order brings, as the buy list names it ("Lv II");
+                            // empty for supplies and when there is no next level
     int price = 0;          // what an order costs now; 0 when nothing can be ordered
 };
 

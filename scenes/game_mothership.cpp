@@ -54,11 +54,18 @@ constexpr std::array<ShopCard, 12> kCards{{
     {"supply", "Supply", "icon/supply", nullptr, nullptr, "Refill food", &V::supplyCost},
 }};
 
-// The shop grid: three columns, four rows.
-constexpr float kCardW = 224, kCardH = 180, kCardPitchX = 236, kCardPitchY = 183;
-constexpr float kOrderY = 51, kOrderH = 74;  // the order button's centre below the card's
-constexpr float kTileFont = 30;              // the tile's explanation: a short line that must fit
-constexpr float kGridTop = kTop + 104;
+// The shop grid: three columns, four rows. The upgrades' cards are taller than the supplies':
+// they say the level now, the level an order brings and what that gives.
+// Each line sits clear of the descenders of the one above (a caption's "y", a level's "g").
+constexpr float kCardW = 224, kCardPitchX = 236, kCardGapY = 1;
+constexpr float kUpgradeH = 208, kSupplyH = 178;
+constexpr float kLine1 = 20, kLine2 = 52, kLine3 = 82, kLine4 = 112;  // from the card's top
+constexpr float kOrderH = 74;    // the order button, at the card's foot
+constexpr float kTileFont = 30;  // the tile's lines: short, and they must fit
+// The tabs along the top of the panel, and the grid under them.
+constexpr float kTabY = kTop + 44, kTabH = 68;
+constexpr float kGridTop = kTop + 88;
+constexpr Color kNextColor = Color::Hex(0xb4f5a2);
 
 // An order button that cannot buy right now ("MAX", "Can't Upgrade") keeps working, since a
 // press explains why in an alert, but looks grey so it does not read as an offer. A price out
@@ -70,6 +77,7 @@ class OrderLook : public Behaviour {
     UiImage* face = nullptr;
     UiText* label = nullptr;
     UiText* effect = nullptr;
+    UiText* next = nullptr;  // "→ " and the level an order brings; upgrades only
     const SubmarineVitals* vitals = nullptr;
     std::string word;
     Sprite offer, offerPressed, none;
@@ -85,6 +93,11 @@ class OrderLook : public Behaviour {
             const bool reason = tile.state != ShopTile::State::Offer && !dear;
             effect->color = reason ? Color::Hex(0xffb36b) : kLevelColor;
         }
+        if (next) {
+            text_.clear();
+            if (!tile.nextLevel.empty()) text_.append("\u2192 ").append(tile.nextLevel);
+            next->SetText(text_);
+        }
         label->color = !buys ? Color::Hex(0xd8dce4) : dear ? Color::Hex(0xff8f84) : Color::White();
         if (buys == buys_) return;
         buys_ = buys;
@@ -94,6 +107,7 @@ class OrderLook : public Behaviour {
 
   private:
     bool buys_ = true;
+    std::string text_;
 };
 
 // A countdown's clock shows only while its countdown does.
@@ -224,24 +238,33 @@ void BuildDockTab(Scene& s, GameObject& tab, SubmarineVitals* v) {
 void BuildShopTab(Scene& s, GameObject& tab, GameObject& blockers, SubmarineVitals* v) {
     for (std::size_t i = 0; i < kCards.size(); ++i) {
         const ShopCard& c = kCards[i];
+        const std::size_t row = i / 3;
+        const bool upgrade = c.levelLabel != nullptr;
+        const float h = upgrade ? kUpgradeH : kSupplyH;
+        const float top = kGridTop + (kUpgradeH + kCardGapY) * float(row);
         float cx = 360 + kCardPitchX * (float(i % 3) - 1);
-        float cy = kGridTop + kCardH / 2 + kCardPitchY * float(i / 3);
+        float cy = top + h / 2;
         std::string word = c.word;
         GameObject& card =
-            ui::Panel(s, tab, "Card:" + word, {cx, cy}, {kCardW, kCardH}, "ui/panel_dark", false);
-        // Rows: icon and caption, the level (or what a supply is), and the order button, tall
-        // enough for its two lines of price.
-        ui::Image(s, card, "Icon:" + word, {cx - 86, cy - 70}, {40, 40}, c.icon);
-        Label(s, card, "Caption:" + word, {cx + 24, cy - 70}, 160, c.caption, kFont, Color::White(),
-              TextAlign::Left);
-        UiText& second = Label(s, card, "Level:" + word, {cx, cy - 43}, kCardW - 12,
-                               c.note ? c.note : "", kSmall, kLevelColor);
-        UiText& effect =
-            Label(s, card, "Gives:" + word, {cx, cy - 15}, kCardW - 8, "", kTileFont, kLevelColor);
+            ui::Panel(s, tab, "Card:" + word, {cx, cy}, {kCardW, h}, "ui/panel_dark", false);
+        // Rows from the top: icon and caption; the level now (or what a supply is); the level
+        // an order brings; what it gives, or why nothing can be ordered; and at the foot the
+        // order button, tall enough for its two lines of price.
+        ui::Image(s, card, "Icon:" + word, {cx - 86, top + kLine1}, {40, 40}, c.icon);
+        Label(s, card, "Caption:" + word, {cx + 24, top + kLine1}, 160, c.caption, kFont,
+              Color::White(), TextAlign::Left);
+        UiText& second = Label(s, card, "Level:" + word, {cx, top + kLine2}, kCardW - 12,
+                               c.note ? c.note : "", kTileFont, kLevelColor);
+        UiText* next = nullptr;
+        if (upgrade)
+            next = &Label(s, card, "Next:" + word, {cx, top + kLine3}, kCardW - 8, "", kTileFont,
+                          kNextColor);
+        UiText& effect = Label(s, card, "Gives:" + word, {cx, top + (upgrade ? kLine4 : kLine3)},
+                               kCardW - 8, "", kTileFont, kLevelColor);
 
         std::string price = "Buy\n$";
         if (c.cost && v) price += std::to_string(v->*c.cost);
-        const Vec2 orderAt{cx, cy + kOrderY}, orderSize{kCardW - 12, kOrderH};
+        const Vec2 orderAt{cx, top + h - 2 - kOrderH / 2}, orderSize{kCardW - 12, kOrderH};
         UiButton& order = ui::Button(
             s, card, "Order:" + word, orderAt, orderSize, price,
             [v, word] {
@@ -255,6 +278,7 @@ void BuildShopTab(Scene& s, GameObject& tab, GameObject& blockers, SubmarineVita
         look.face = order.gameObject().Get<UiImage>();
         look.label = priceText;
         look.effect = &effect;
+        look.next = next;
         look.vitals = v;
         look.word = word;
         look.offer = look.face->sprite;
@@ -283,43 +307,43 @@ void BuildShopTab(Scene& s, GameObject& tab, GameObject& blockers, SubmarineVita
         v->*c.priceLabel = priceText;
     }
 
-    // The buy list and the helicopter.
-    float top = kGridTop + kCardPitchY * 4 + 2;
-    float h = kBottom - 6 - top;
+    // The buy list and the helicopter, under the grid. The list is as wide as its longest line
+    // ("engine - A. Thruster"); beside it Send and Cancel, and under them what shows while the
+    // helicopter flies: its countdown and the rush.
+    const float top = kGridTop + (kUpgradeH + kCardGapY) * 3 + kSupplyH + 2;
+    const float h = kBottom - 6 - top;
+    constexpr float listX = 176, listW = 320, listFont = kTileFont;
     GameObject& listPanel =
-        ui::Panel(s, tab, "BuyListPanel", {216, top + h / 2}, {400, h}, "ui/panel_dark", false);
-    UiText& list = ui::Text(s, listPanel, "BuyList", {216, top + h / 2}, {376, h - 16}, "", kSmall,
-                            Color::White(), TextAlign::Left);
+        ui::Panel(s, tab, "BuyListPanel", {listX, top + h / 2}, {listW, h}, "ui/panel_dark", false);
+    UiText& list = ui::Text(s, listPanel, "BuyList", {listX, top + h / 2}, {listW - 16, h - 16}, "",
+                            listFont, Color::White(), TextAlign::Left);
     list.wrap = false;
     list.alignTop = true;  // the first order first, under the panel's top edge
-    UiText& fitted = ui::Text(s, listPanel, "BuyListFitted", {216, top + h / 2}, {376, h - 16}, "",
-                              kSmall, Color::White(), TextAlign::Left);
+    UiText& fitted = ui::Text(s, listPanel, "BuyListFitted", {listX, top + h / 2},
+                              {listW - 16, h - 16}, "", listFont, Color::White(), TextAlign::Left);
     fitted.wrap = false;
     fitted.alignTop = true;
     fitted.gameObject().SetActive(false);
     auto& fit = listPanel.Add<BuyListFit>();
     fit.list = &list;
     fit.shown = &fitted;
-    fit.rows = int((h - 16) / (kSmall * 1.18f));
+    fit.rows = int((h - 16) / (listFont * 1.18f));
 
-    // Send with the helicopter's countdown beside it, then cancel and the rush.
-    float x = 558, y = top + 34;
-    ui::Button(s, tab, "Send", {x - 52, y}, {192, 66}, "Send", [v] {
+    float y = top + 40;
+    ui::Button(s, tab, "Send", {428, y}, {172, 66}, "Send", [v] {
         if (v) v->RequestUpgrades();
     });
-    UiImage& copterClock =
-        ui::Image(s, tab, "HelicopterClock", {x + 70, y}, {36, 36}, "icon/clock");
-    UiText& timer = Label(s, tab, "UpgradeTimer", {x + 122, y}, 64, "", kSmall, Color::White(),
-                          TextAlign::Left);
-    auto& copterWatch = tab.Add<ClockWithTimer>();
-    copterWatch.clock = &copterClock.gameObject();
-    copterWatch.timer = &timer;
-    y += 74;
-    ui::Button(s, tab, "Cancel", {x, y}, {296, 66}, "Cancel", [v] {
+    ui::Button(s, tab, "Cancel", {614, y}, {184, 66}, "Cancel", [v] {
         if (v) v->CancelUpgrades();
     });
     y += 74;
-    UiButton& rush = RushButton(s, tab, "RushUpgrade", {x, y}, 296, [v] {
+    UiImage& copterClock = ui::Image(s, tab, "HelicopterClock", {362, y}, {36, 36}, "icon/clock");
+    UiText& timer =
+        Label(s, tab, "UpgradeTimer", {414, y}, 64, "", kSmall, Color::White(), TextAlign::Left);
+    auto& copterWatch = tab.Add<ClockWithTimer>();
+    copterWatch.clock = &copterClock.gameObject();
+    copterWatch.timer = &timer;
+    UiButton& rush = RushButton(s, tab, "RushUpgrade", {580, y}, 252, [v] {
         if (v) v->RushUpgrade();
     });
     rush.gameObject().SetActive(false);  // shown while the helicopter flies
@@ -351,11 +375,11 @@ void BuildMothershipMenu(Scene& s, GameSceneParts& parts) {
 
     // Tabs and the close button along the top of the panel. The open tab is lit, with a gold
     // bar under it; the other is dimmed.
-    float y = kTop + 52;
-    UiButton& tabDock = ui::Button(s, panel, "TabDock", {128, y}, {220, 84}, "Dock", {});
-    UiButton& tabShop = ui::Button(s, panel, "TabShop", {358, y}, {220, 84}, "Shop", {});
+    const float y = kTabY, markY = kTabY + kTabH / 2 + 4;
+    UiButton& tabDock = ui::Button(s, panel, "TabDock", {128, y}, {220, kTabH}, "Dock", {});
+    UiButton& tabShop = ui::Button(s, panel, "TabShop", {358, y}, {220, kTabH}, "Shop", {});
     GameObject& marker =
-        ui::Image(s, panel, "OpenTabMark", {128, y + 46}, {180, 8}, "ui/white", kGold).gameObject();
+        ui::Image(s, panel, "OpenTabMark", {128, markY}, {180, 8}, "ui/white", kGold).gameObject();
     UiImage* dockLook = tabDock.gameObject().Get<UiImage>();
     UiImage* shopLook = tabShop.gameObject().Get<UiImage>();
     UiText* dockText = tabDock.gameObject().Get<UiText>();
@@ -370,12 +394,12 @@ void BuildMothershipMenu(Scene& s, GameSceneParts& parts) {
         shopLook->color = docking ? kTabOff : Color::White();
         dockText->color = docking ? Color::White() : kTabTextOff;
         shopText->color = docking ? kTabTextOff : Color::White();
-        mark->SetPosition({docking ? 128.0f : 358.0f, y + 46, 0});
+        mark->SetPosition({docking ? 128.0f : 358.0f, markY, 0});
     };
     tabDock.onClick = [show] { show(true); };
     tabShop.onClick = [show] { show(false); };
     // Close stands apart from the tabs: its own icon, set off to the right.
-    UiButton& close = ui::Button(s, panel, "CloseMenu", {606, y}, {192, 84}, "", [v] {
+    UiButton& close = ui::Button(s, panel, "CloseMenu", {606, y}, {192, kTabH}, "", [v] {
         if (v) v->CloseMenu();
     });
     ui::Image(s, close.gameObject(), "CloseIcon", {546, y}, {40, 40}, "icon/close");
