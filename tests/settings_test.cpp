@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
+#include "platform/sdl/sdl_app.h"
 #include "platform/ui/widgets.h"
 #include "scenes/game_scene.h"
 #include "state/settings.h"
@@ -85,6 +86,39 @@ TEST(Settings, EachChangeAppliesAtOnceAndTheRowsFollowTheDevice) {
     EXPECT_FALSE(FindButton(d, "Vibration")->gameObject().ActiveInHierarchy());
     EXPECT_FALSE(FindButton(d, "FullScreen")->gameObject().ActiveInHierarchy());
     EXPECT_TRUE(Reachable(d, *FindButton(d, "LeftHanded")));
+}
+
+// The desktop's window itself, not a stand-in: the setting goes through SDL's own call and SDL's
+// window flags say so. The tests run under SDL's dummy video driver, which keeps a window's
+// flags as a desktop would; the window is the game's own, opened as the game opens it.
+TEST(Settings, FullScreenReachesTheSdlWindow) {
+    SdlApp app;
+    std::string err;
+    ASSERT_TRUE(app.OpenWindow(err, SdlApp::RendererChoice::Software)) << err;
+    ASSERT_TRUE(app.device().CanFullScreen());
+    MemoryPrefs prefs;
+    NullAudio audio;
+    Engine engine(prefs, audio);
+    engine.device = &app.device();
+    RegisterGame(engine);
+    Scene& s = engine.LoadSceneNow("MainMenu");
+    engine.Frame(1.0f / 60);
+    EXPECT_FALSE(app.WindowFullScreen()) << "a window until asked";
+    Click(s, "Settings");
+    Click(s, "FullScreen");
+    EXPECT_TRUE(app.WindowFullScreen());
+    EXPECT_EQ(Label(s, "FullScreen"), "Full screen: On");
+    Click(s, "FullScreen");
+    EXPECT_FALSE(app.WindowFullScreen());
+    EXPECT_EQ(Label(s, "FullScreen"), "Full screen: Off");
+
+    // Stored on, as a later start finds it: the scene's start fills the screen untouched.
+    prefs.SetInt(kFullScreenKey, 1);
+    engine.LoadSceneNow("Game");
+    EXPECT_TRUE(app.WindowFullScreen());
+    prefs.SetInt(kFullScreenKey, 0);
+    engine.LoadSceneNow("MainMenu");
+    EXPECT_FALSE(app.WindowFullScreen());
 }
 
 TEST(Settings, LeftHandedMirrorsTheControlsDuringADive) {

@@ -337,6 +337,11 @@ Device& SdlApp::device() {
     return impl_->device;
 }
 
+bool SdlApp::WindowFullScreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 bool SdlApp::OpenWindow(std::string& err, RendererChoice choice, int w, int h) {
     if (!impl_->video) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

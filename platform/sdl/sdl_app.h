@@ -36,6 +36,8 @@ class SdlApp {
     AudioSink& audio();
     // The window's own services: full screen on the desktop (none in the browser).
     Device& device();
+    // Whether SDL's window fills the desktop now, as SDL's own window flags tell it.
+    bool WindowFullScreen() const;
     // Plays until the window closes or the game quits; with `exitAfterFirstFrame` presents
     // one frame and returns. Returns the process exit code.
     int Run(Engine& engine, bool exitAfterFirstFrame);
