@@ -72,16 +72,7 @@ std::string LevelArt(const char* family, int level) {
 
 // ---- Blocks ----
 
-// What a kind of solid block is made of; shared by every copy of its template.
-struct BlockLook {
-    const char* name = "";
-    const char* tag = nullptr;
-    std::string ore;                       // empty: no ore behaviour
-    std::array<Sprite, kLevels> parts[9];  // per part of the nine-part cut, per level
-    unsigned decorations = 0;
-    Sprite algae, bubblesUp, bubblesSide;
-};
-
+// Where each part of the nine-part cut sits on its cell.
 struct PartPlace {
     Vec2 offset, size;
 };
@@ -96,38 +87,73 @@ PartPlace PlaceOfPart(int i) {
 
 GameObject& MakeOreLabel(Scene& s);
 
+// What a kind of solid block is made of; shared by every copy of its template. It makes the
+// decorations the block's randomizer shows.
+struct BlockLook final : AddonMaker {
+    const char* name = "";
+    const char* tag = nullptr;
+    std::string ore;                       // empty: no ore behaviour
+    std::array<Sprite, kLevels> parts[9];  // per part of the nine-part cut, per level
+    PartPlace places[9];
+    unsigned decorations = 0;
+    Sprite algae, bubblesUp, bubblesSide;
+    TerrainGenerator* generator = nullptr;  // the scene's: the level to wear
+
+    GameObject& MakeAddon(GameObject& block, int slot) const override;
+};
+
 GameObject& MakeDecoration(Scene& s, GameObject& block, const char* name, Sprite sprite, Vec3 at,
                            Vec2 size, bool flip) {
     GameObject& d = s.Create(name, &block);
     d.localPosition = at;
+    d.ReserveComponents(1);
     auto& r = d.Add<SpriteRenderer>();
     r.SetLayer(kLayerTerrain);
     r.sortingOrder = kOrderDecoration;
     r.sprite = sprite;
     r.size = size;
     r.flipX = flip;
-    d.SetActive(false);  // the block's randomizer decides
     return d;
+}
+
+GameObject& BlockLook::MakeAddon(GameObject& block, int slot) const {
+    Scene& s = block.scene();
+    switch (slot) {
+        case 0:
+            return MakeDecoration(s, block, "AlgaeUp", algae, {0, 0.75f, 0}, {1, 0.5f}, false);
+        case 1:
+            return MakeDecoration(s, block, "BubbleUp", bubblesUp, {0, 0.75f, 0}, {0.5f, 0.5f},
+                                  false);
+        case 2:
+            return MakeDecoration(s, block, "BubbleLeft", bubblesSide, {-0.75f, 0, 0}, {0.5f, 0.5f},
+                                  true);
+        default:
+            return MakeDecoration(s, block, "BubbleRight", bubblesSide, {0.75f, 0, 0}, {0.5f, 0.5f},
+                                  false);
+    }
 }
 
 GameObject& MakeSolidBlock(Scene& s, const BlockLook& look) {
     GameObject& o = s.Create(look.name);
     o.ReserveComponents(12);  // nine parts, collider, randomizer, ore
     if (look.tag) o.SetTag(look.tag);
+    // The level's look at once; the randomizer finds it already worn.
+    const int level = look.generator ? look.generator->level : 1;
+    const std::size_t worn = level >= 1 && level <= kLevels ? std::size_t(level - 1) : 0;
     SpriteRenderer* rends[9];
     for (int i = 0; i < 9; ++i) {
         auto& r = o.Add<SpriteRenderer>();
         r.SetLayer(kLayerTerrain);
         r.sortingOrder = kOrderBlock;
-        r.sprite = look.parts[i][0];  // the level-1 look; the randomizer swaps in the others
-        const PartPlace p = PlaceOfPart(i);
-        r.offset = p.offset;
-        r.size = p.size;
+        r.sprite = look.parts[i][worn];
+        r.offset = look.places[i].offset;
+        r.size = look.places[i].size;
         rends[i] = &r;
     }
     o.Add<Collider2D>();
 
     auto& br = o.Add<BlockRandomizer>();
+    br.generator = look.generator;
     std::span<const Sprite>* lists[9] = {&br.middle,   &br.topLeft,    &br.topCenter,
                                          &br.topRight, &br.centerLeft, &br.centerRight,
                                          &br.botLeft,  &br.botCenter,  &br.botRight};
@@ -138,23 +164,12 @@ GameObject& MakeSolidBlock(Scene& s, const BlockLook& look) {
         *lists[i] = look.parts[i];
         *slots[i] = rends[i];
     }
-    // Only the decorations a kind can show are made: hidden ones would cost a thousand idle
-    // objects on a deep level.
-    if (look.decorations & kAlgae) {
-        br.algaeUp = &MakeDecoration(s, o, "AlgaeUp", look.algae, {0, 0.75f, 0}, {1, 0.5f}, false);
-        br.algaeUpChance = kAlgaeChance;
-    }
-    if (look.decorations & kBubbleUp) {
-        br.bubbleUp =
-            &MakeDecoration(s, o, "BubbleUp", look.bubblesUp, {0, 0.75f, 0}, {0.5f, 0.5f}, false);
-        br.bubbleUpChance = kBubbleUpChance;
-    }
+    // Only the decorations a kind can show, and each only once its draw shows it.
+    br.addonMaker = &look;
+    if (look.decorations & kAlgae) br.algaeUpChance = kAlgaeChance;
+    if (look.decorations & kBubbleUp) br.bubbleUpChance = kBubbleUpChance;
     if (look.decorations & kBubbleSides) {
-        br.bubbleLeft = &MakeDecoration(s, o, "BubbleLeft", look.bubblesSide, {-0.75f, 0, 0},
-                                        {0.5f, 0.5f}, true);
         br.bubbleLeftChance = kBubbleSideChance;
-        br.bubbleRight = &MakeDecoration(s, o, "BubbleRight", look.bubblesSide, {0.75f, 0, 0},
-                                         {0.5f, 0.5f}, false);
         br.bubbleRightChance = kBubbleSideChance;
     }
     if (!look.ore.empty()) {
@@ -198,8 +213,9 @@ constexpr SolidKind kSolidKinds[] = {
     {&TerrainGenerator::unkillable, "Unkillable", "block/bedrock", nullptr, nullptr, 0},
 };
 
-Template SolidTemplate(Scene& s, const SolidKind& kind) {
+Template SolidTemplate(Scene& s, TerrainGenerator& gen, const SolidKind& kind) {
     auto look = std::make_shared<BlockLook>();
+    look->generator = &gen;
     look->name = kind.name;
     look->tag = kind.tag;
     if (kind.ore) look->ore = kind.ore;
@@ -211,6 +227,8 @@ Template SolidTemplate(Scene& s, const SolidKind& kind) {
             look->parts[i][std::size_t(level - 1)] = {img, r.x, r.y, r.w, r.h};
         }
     }
+    for (int i = 0; i < 9; ++i)
+        look->places[i] = PlaceOfPart(i);
     look->algae = Art(s, "deco/algae");
     look->bubblesUp = Art(s, "deco/bubbles_up");
     look->bubblesSide = Art(s, "deco/bubbles_side");
@@ -362,7 +380,7 @@ GameObject& BuildTerrainGenerator(Scene& s) {
     gen.background = TileTemplate(s, gen, "Backdrop", "backdrop");
     gen.water = TileTemplate(s, gen, "Water", "water");
     for (const SolidKind& k : kSolidKinds)
-        gen.*k.field = SolidTemplate(s, k);
+        gen.*k.field = SolidTemplate(s, gen, k);
     return o;
 }
 

@@ -20,6 +20,13 @@ struct LookRig {
     test::TestGame g;
     std::vector<Sprite> lists[9];
     float chance = 0;
+    // With a maker the decorations are made when shown instead of up front.
+    struct Maker final : AddonMaker {
+        GameObject& MakeAddon(GameObject& block, int slot) const override {
+            return block.scene().Create(slot == 0 ? "Algae" : "Bubble", &block);
+        }
+    } maker;
+    bool onDemand = false;
 
     LookRig(int level, bool withGenerator) {
         g.engine.RegisterScene("Looks", [=](Scene& s) {
@@ -58,11 +65,13 @@ struct LookRig {
             float* chances[4] = {&br.algaeUpChance, &br.bubbleUpChance, &br.bubbleLeftChance,
                                  &br.bubbleRightChance};
             for (int i = 0; i < 4; ++i) {
+                *chances[i] = chance;
+                if (onDemand) continue;
                 GameObject& d = s.Create("Decoration", &o);
                 d.SetActive(false);
                 *decos[i] = &d;
-                *chances[i] = chance;
             }
+            if (onDemand) br.addonMaker = &maker;
             return o;
         };
         return g.scene().Instantiate(t, {0, 0, 0});
@@ -155,6 +164,43 @@ TEST(BlockRandomizerTest, DecorationsFollowTheirChancesWithOrWithoutAGenerator) 
         }
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(shown[k], blocks / 4, 5 * 19.4) << "decoration " << k;
+    }
+}
+
+// Made on demand, a block shows the decorations it would have shown made up front (the same
+// draws), and carries no hidden ones.
+TEST(BlockRandomizerTest, DecorationsMadeWhenShownFollowTheSameDraws) {
+    for (float chance : {0.0f, 0.25f, 1.0f}) {
+        SCOPED_TRACE(chance);
+        LookRig upFront(2, true), onDemand(2, true);
+        onDemand.onDemand = true;
+        for (LookRig* rig : {&upFront, &onDemand}) {
+            rig->Entries(6);
+            rig->chance = chance;
+        }
+        int shownCount = 0;
+        for (int i = 0; i < 200; ++i) {
+            GameObject& a = upFront.Make();
+            GameObject& b = onDemand.Make();
+            auto* ra = a.Get<BlockRandomizer>();
+            auto* rb = b.Get<BlockRandomizer>();
+            const GameObject* made[4] = {rb->algaeUp, rb->bubbleUp, rb->bubbleLeft,
+                                         rb->bubbleRight};
+            std::size_t children = 0;
+            for (int k = 0; k < 4; ++k) {
+                const bool shown = a.children()[std::size_t(k)]->activeSelf();
+                shownCount += shown;
+                ASSERT_EQ(made[k] != nullptr, shown) << "block " << i << " decoration " << k;
+                if (!made[k]) continue;
+                ++children;
+                EXPECT_EQ(made[k]->parent(), &b);
+                EXPECT_TRUE(made[k]->ActiveInHierarchy());
+            }
+            EXPECT_EQ(b.children().size(), children);
+            EXPECT_EQ(ra->index, rb->index);
+        }
+        EXPECT_EQ(shownCount == 0, chance == 0.0f);
+        EXPECT_EQ(shownCount == 800, chance == 1.0f);
     }
 }
 

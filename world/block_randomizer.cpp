@@ -7,8 +7,10 @@
 namespace sd {
 
 void BlockRandomizer::OnCreate() {
-    GameObject* g = scene().FindWithTag("Generator");
-    generator = g ? g->Get<TerrainGenerator>() : nullptr;
+    if (!generator) {
+        GameObject* g = scene().FindWithTag("Generator");
+        generator = g ? g->Get<TerrainGenerator>() : nullptr;
+    }
     if (generator) {
         index = generator->level - 1;
         // Position 0 is the template's own look, so level 1 changes nothing.
@@ -37,16 +39,23 @@ void BlockRandomizer::UpdateSprites() {
 void BlockRandomizer::ActivateAddons() {
     Random& rng = Eng().random;
     struct Addon {
-        GameObject* object;
+        GameObject** object;
         float chance;
     };
-    const Addon addons[4] = {{algaeUp, algaeUpChance},
-                             {bubbleUp, bubbleUpChance},
-                             {bubbleLeft, bubbleLeftChance},
-                             {bubbleRight, bubbleRightChance}};
-    for (const Addon& a : addons) {
-        const bool shown = rng.Value() < a.chance;
-        if (a.object) a.object->SetActive(shown);
+    const Addon addons[4] = {{&algaeUp, algaeUpChance},
+                             {&bubbleUp, bubbleUpChance},
+                             {&bubbleLeft, bubbleLeftChance},
+                             {&bubbleRight, bubbleRightChance}};
+    for (int i = 0; i < 4; ++i) {
+        const Addon& a = addons[i];
+        const bool shown = rng.Value() < a.chance;  // drawn for every slot, made or not
+        if (*a.object) {
+            (*a.object)->SetActive(shown);
+        } else if (shown && addonMaker) {
+            GameObject& made = addonMaker->MakeAddon(gameObject(), i);
+            *a.object = &made;
+            scene().Awake(made);  // at once, as the children of a block being created are
+        }
     }
 }
 

@@ -11,8 +11,22 @@ namespace sd {
 
 class TerrainGenerator;
 
+// Makes a block's decoration when its draw shows it. Slots: 0 algae up, 1 bubble up, 2 bubble
+// left, 3 bubble right.
+class AddonMaker {
+  public:
+    virtual GameObject& MakeAddon(GameObject& block, int slot) const = 0;
+
+  protected:
+    ~AddonMaker() = default;
+};
+
 class BlockRandomizer : public Behaviour {
   public:
+    // A decoration is either made with the block (hidden until its draw) or, with no object
+    // and a maker, made only when shown: a deep level would otherwise carry a thousand idle
+    // ones. The maker belongs to the block template and is used only while the block is
+    // created.
     GameObject* algaeUp = nullptr;
     float algaeUpChance = 0;
     GameObject* bubbleUp = nullptr;
@@ -21,6 +35,7 @@ class BlockRandomizer : public Behaviour {
     float bubbleRightChance = 0;
     GameObject* bubbleLeft = nullptr;
     float bubbleLeftChance = 0;
+    const AddonMaker* addonMaker = nullptr;
 
     // One sprite per level, position level - 1. The storage belongs to the block template and
     // is read only while the block is created.
@@ -37,6 +52,7 @@ class BlockRandomizer : public Behaviour {
     SpriteRenderer* rendBotRight = nullptr;
 
     int index = 0;
+    // Set by a template that knows its generator; otherwise found by its tag.
     TerrainGenerator* generator = nullptr;
 
     BlockRandomizer() { stepsEachFrame = false; }
