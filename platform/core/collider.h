@@ -19,6 +19,9 @@ class Collider2D : public Component {
     bool registered_ = false;
     int cellX_ = 0, cellY_ = 0;
     Vec2 center_{};
+    // The others of its cell, in the order they came: a cell's list lives in its colliders.
+    Collider2D* prevInCell_ = nullptr;
+    Collider2D* nextInCell_ = nullptr;
 };
 
 }  // namespace sd

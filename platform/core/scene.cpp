@@ -293,14 +293,71 @@ void Scene::FlushDestroyed() {
     std::erase_if(routines_, [](const RoutineSlot& s) { return s.routine.Done(); });
 }
 
+namespace {
+std::size_t CellSlot(std::int64_t key, std::size_t mask) {
+    return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+}  // namespace
+
+Scene::ColliderCell* Scene::FindCell(std::int64_t key) const {
+    if (colliderCells_.empty()) return nullptr;
+    const std::size_t mask = colliderCells_.size() - 1;
+    for (std::size_t i = CellSlot(key, mask);; i = (i + 1) & mask) {
+        const ColliderCell& c = colliderCells_[i];
+        if (!c.used) return nullptr;
+        if (c.key == key) return const_cast<ColliderCell*>(&c);
+    }
+}
+
+Scene::ColliderCell& Scene::CellFor(std::int64_t key) {
+    if (ColliderCell* c = FindCell(key)) return *c;
+    // At most half full, so a probe soon meets an empty slot.
+    if (2 * (colliderCellsUsed_ + 1) > colliderCells_.size()) {
+        std::vector<ColliderCell> old(std::max<std::size_t>(2048, 2 * colliderCells_.size()));
+        old.swap(colliderCells_);
+        const std::size_t mask = colliderCells_.size() - 1;
+        for (const ColliderCell& c : old) {
+            if (!c.used) continue;
+            std::size_t i = CellSlot(c.key, mask);
+            while (colliderCells_[i].used)
+                i = (i + 1) & mask;
+            colliderCells_[i] = c;
+        }
+    }
+    const std::size_t mask = colliderCells_.size() - 1;
+    std::size_t i = CellSlot(key, mask);
+    while (colliderCells_[i].used)
+        i = (i + 1) & mask;
+    ColliderCell& c = colliderCells_[i];
+    c.used = true;
+    c.key = key;
+    ++colliderCellsUsed_;
+    return c;
+}
+
 void Scene::RegisterCollider(Collider2D* c) {
-    colliders_[CellKey(c->cellX_, c->cellY_)].push_back(c);
+    ColliderCell& cell = CellFor(CellKey(c->cellX_, c->cellY_));
+    c->prevInCell_ = cell.tail;
+    c->nextInCell_ = nullptr;
+    if (cell.tail)
+        cell.tail->nextInCell_ = c;
+    else
+        cell.head = c;
+    cell.tail = c;
 }
 
 void Scene::UnregisterCollider(Collider2D* c) {
-    auto it = colliders_.find(CellKey(c->cellX_, c->cellY_));
-    if (it == colliders_.end()) return;
-    std::erase(it->second, c);
+    ColliderCell* cell = FindCell(CellKey(c->cellX_, c->cellY_));
+    if (!cell) return;
+    if (c->prevInCell_)
+        c->prevInCell_->nextInCell_ = c->nextInCell_;
+    else if (cell->head == c)
+        cell->head = c->nextInCell_;
+    if (c->nextInCell_)
+        c->nextInCell_->prevInCell_ = c->prevInCell_;
+    else if (cell->tail == c)
+        cell->tail = c->prevInCell_;
+    c->prevInCell_ = c->nextInCell_ = nullptr;
 }
 
 RaycastHit Scene::Raycast(Vec2 origin, Vec2 dir, float length) const {
@@ -316,9 +373,9 @@ RaycastHit Scene::Raycast(Vec2 origin, Vec2 dir, float length) const {
     float bestT = length;
     for (int cx = x0; cx <= x1; ++cx) {
         for (int cy = y0; cy <= y1; ++cy) {
-            auto it = colliders_.find(CellKey(cx, cy));
-            if (it == colliders_.end()) continue;
-            for (Collider2D* c : it->second) {
+            const ColliderCell* cell = FindCell(CellKey(cx, cy));
+            if (!cell) continue;
+            for (Collider2D* c = cell->head; c; c = c->nextInCell_) {
                 if (c->layer == Collider2D::kIgnoreRaycastLayer || !c->enabled) continue;
                 GameObject& o = c->gameObject();
                 if (o.destroyed() || !o.ActiveInHierarchy()) continue;

@@ -7,7 +7,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/arena.h"
@@ -125,6 +124,16 @@ class Scene {
     static std::int64_t CellKey(int x, int y) {
         return (std::int64_t(x) << 32) ^ std::int64_t(std::uint32_t(y));
     }
+    // The colliders by cell: an open-addressed table of the cells that ever held one, each
+    // with the ends of its list, so filing a block allocates nothing.
+    struct ColliderCell {
+        std::int64_t key = 0;
+        Collider2D* head = nullptr;
+        Collider2D* tail = nullptr;
+        bool used = false;
+    };
+    ColliderCell* FindCell(std::int64_t key) const;
+    ColliderCell& CellFor(std::int64_t key);
 
     Engine* engine_;
     std::string name_;
@@ -135,7 +144,8 @@ class Scene {
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::string> tagNames_;
     std::vector<std::vector<GameObject*>> tagIndex_;
-    std::unordered_map<std::int64_t, std::vector<Collider2D*>> colliders_;
+    std::vector<ColliderCell> colliderCells_;
+    std::size_t colliderCellsUsed_ = 0;
     struct RoutineSlot {
         Behaviour* owner;
         Routine routine;
