@@ -3,7 +3,11 @@
 // where it does not (the web build's library).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <type_traits>
 #if __has_include(<memory_resource>)
 #include <memory_resource>
 #else
@@ -56,5 +60,42 @@ class Arena {
     std::size_t cap_ = 0, used_ = 0;
 };
 #endif
+
+// A short list of pointers kept in an arena: growing copies it to a block twice the size and
+// leaves the old one to the arena, so an object's parts and children cost no allocation of
+// their own. The old blocks stay readable until the arena goes.
+template <class T>
+class ArenaList {
+    static_assert(std::is_pointer_v<T>, "a list of pointers");
+
+  public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* begin() const { return data_; }
+    T* end() const { return data_ + size_; }
+    T& operator[](std::size_t i) const { return data_[i]; }
+    std::span<const T> span() const { return {data_, size_}; }
+
+    void push_back(T v, Arena& arena) {
+        if (size_ == cap_) Grow(arena, cap_ ? 2 * std::size_t(cap_) : 4);
+        data_[size_++] = v;
+    }
+    void reserve(std::size_t n, Arena& arena) {
+        if (n > cap_) Grow(arena, n);
+    }
+    // Takes every copy of v out, keeping the order of the rest.
+    void erase(T v) { size_ = std::uint32_t(std::remove(data_, data_ + size_, v) - data_); }
+    void clear() { size_ = 0; }
+
+  private:
+    void Grow(Arena& arena, std::size_t n) {
+        T* p = static_cast<T*>(arena.allocate(n * sizeof(T), alignof(T)));
+        std::copy(data_, data_ + size_, p);
+        data_ = p;
+        cap_ = std::uint32_t(n);
+    }
+    T* data_ = nullptr;
+    std::uint32_t size_ = 0, cap_ = 0;
+};
 
 }  // namespace sd

@@ -30,9 +30,13 @@ void* GameObject::AllocateComponent(std::size_t size, std::size_t align) {
     return scene_->Allocate(size, align);
 }
 
+void GameObject::ReserveComponents(std::size_t n) {
+    components_.reserve(n, scene_->arena_);
+}
+
 void GameObject::AttachComponent(Component* c) {
     c->owner_ = this;
-    components_.push_back(c);
+    components_.push_back(c, scene_->arena_);
     c->OnAttach();
     scene_->OnComponentAttached(*this, c);
 }
@@ -98,12 +102,9 @@ bool GameObject::Mirrored() const {
 void GameObject::SetParent(GameObject* p, bool keepWorldPosition) {
     if (p == parent_) return;
     Vec3 world = Position();
-    if (parent_) {
-        auto& sib = parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
-    }
+    if (parent_) parent_->children_.erase(this);
     parent_ = p;
-    if (p) p->children_.push_back(this);
+    if (p) p->children_.push_back(this, scene_->arena_);
     if (keepWorldPosition) SetPosition(world);
 }
 

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/arena.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
 
@@ -100,7 +102,7 @@ class GameObject {
     bool Mirrored() const;  // true when the summed turn about the up axis shows the back
 
     GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
+    std::span<GameObject* const> children() const { return children_.span(); }
     void SetParent(GameObject* p, bool keepWorldPosition = true);
 
     template <class T, class... Args>
@@ -123,9 +125,9 @@ class GameObject {
             if (T* t = ch->GetInChildren<T>()) return t;
         return nullptr;
     }
-    const std::vector<Component*>& components() const { return components_; }
-    // For templates that know how many parts they attach: one allocation instead of several.
-    void ReserveComponents(std::size_t n) { components_.reserve(n); }
+    std::span<Component* const> components() const { return components_.span(); }
+    // For templates that know how many parts they attach: the list is not copied as it grows.
+    void ReserveComponents(std::size_t n);
 
   private:
     friend class Scene;
@@ -140,8 +142,9 @@ class GameObject {
     bool destroyed_ = false;
     bool awake_ = false;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<Component*> components_;
+    // In the scene's arena, like the object itself.
+    ArenaList<GameObject*> children_;
+    ArenaList<Component*> components_;
 };
 
 }  // namespace sd

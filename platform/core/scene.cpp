@@ -26,7 +26,7 @@ GameObject& Scene::Create(std::string_view name, GameObject* parent) {
     objects_.push_back(o);
     if (parent) {
         o->parent_ = parent;
-        parent->children_.push_back(o);
+        parent->children_.push_back(o, arena_);
     }
     return *o;
 }
@@ -257,8 +257,7 @@ void Scene::DestroyNow(GameObject* o) {
     }
     o->children_.clear();
     if (o->parent_) {
-        auto& sib = o->parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+        o->parent_->children_.erase(o);
         o->parent_ = nullptr;
     }
     for (Component* c : o->components_) {
