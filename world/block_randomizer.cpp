@@ -31,8 +31,9 @@ void BlockRandomizer::UpdateSprites() {
     if (index < 0) return;
     for (int i = 0; i < 9; ++i) {
         // A template with a short list keeps that part's own sprite rather than read past it.
-        if (rends[i] && std::size_t(index) < lists[i].size())
-            rends[i]->SetSprite(lists[i][std::size_t(index)]);
+        if (!rends[i] || std::size_t(index) >= lists[i].size()) continue;
+        const Sprite& s = lists[i][std::size_t(index)];
+        if (!(rends[i]->sprite == s)) rends[i]->SetSprite(s);  // a template may wear it already
     }
 }
 

@@ -135,6 +135,11 @@ void TerrainGenerator::OnCreate() {
     const int rows = scene().name() == "MainMenu" ? kMainMenuRows : height;
     if (scene().name() == "MainMenu") height = kMainMenuRows;
     grid.Reset(halfWidth, rows - 1);  // the water row above the surface is no cell
+    // A tile and at most a block of nine parts per cell: the terrain's sprites are listed
+    // without copying the list as it grows.
+    const std::size_t cells = std::size_t(grid.Rows() + 1) * std::size_t(grid.Width());
+    scene().ReserveRegistered(Reg::TerrainSprite,
+                              scene().Registered(Reg::TerrainSprite).size() + cells * 10);
     for (int i = 0; i < rows; ++i)
         MakeLine();
 

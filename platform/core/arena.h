@@ -34,6 +34,7 @@ class Arena {
     Arena& operator=(const Arena&) = delete;
 
     void* allocate(std::size_t size, std::size_t align) {
+        if (size == 0) size = 1;  // every piece its own address
         std::size_t at = (used_ + align - 1) & ~(align - 1);
         if (!head_ || at + size > cap_) {
             // Each block twice the last, as the library's resource grows.
@@ -61,6 +62,34 @@ class Arena {
 };
 #endif
 
+// The arena handed out a chunk at a time and carved in line: a scene makes thousands of
+// small parts, each a few instructions instead of a call into the library.
+class BumpArena {
+  public:
+    void* allocate(std::size_t size, std::size_t align) {
+        if (size == 0) size = 1;  // every piece its own address
+        std::size_t at = (used_ + align - 1) & ~(align - 1);
+        if (at + size > cap_ || align > alignof(std::max_align_t)) return Refill(size, align);
+        used_ = at + size;
+        return chunk_ + at;
+    }
+
+  private:
+    static constexpr std::size_t kChunk = 16384;
+    void* Refill(std::size_t size, std::size_t align) {
+        // A large or over-aligned piece comes straight from the arena, leaving the chunk.
+        if (size > kChunk / 4 || align > alignof(std::max_align_t))
+            return upstream_.allocate(size, align);
+        chunk_ = static_cast<unsigned char*>(upstream_.allocate(kChunk, alignof(std::max_align_t)));
+        cap_ = kChunk;
+        used_ = size;
+        return chunk_;
+    }
+    Arena upstream_;
+    unsigned char* chunk_ = nullptr;
+    std::size_t used_ = 0, cap_ = 0;
+};
+
 // A short list of pointers kept in an arena: growing copies it to a block twice the size and
 // leaves the old one to the arena, so an object's parts and children cost no allocation of
 // their own. The old blocks stay readable until the arena goes.
@@ -76,11 +105,13 @@ class ArenaList {
     T& operator[](std::size_t i) const { return data_[i]; }
     std::span<const T> span() const { return {data_, size_}; }
 
-    void push_back(T v, Arena& arena) {
+    template <class A>
+    void push_back(T v, A& arena) {
         if (size_ == cap_) Grow(arena, cap_ ? 2 * std::size_t(cap_) : 4);
         data_[size_++] = v;
     }
-    void reserve(std::size_t n, Arena& arena) {
+    template <class A>
+    void reserve(std::size_t n, A& arena) {
         if (n > cap_) Grow(arena, n);
     }
     // Takes every copy of v out, keeping the order of the rest.
@@ -88,7 +119,8 @@ class ArenaList {
     void clear() { size_ = 0; }
 
   private:
-    void Grow(Arena& arena, std::size_t n) {
+    template <class A>
+    void Grow(A& arena, std::size_t n) {
         T* p = static_cast<T*>(arena.allocate(n * sizeof(T), alignof(T)));
         std::copy(data_, data_ + size_, p);
         data_ = p;

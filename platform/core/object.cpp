@@ -38,7 +38,8 @@ void GameObject::AttachComponent(Component* c) {
     c->owner_ = this;
     components_.push_back(c, scene_->arena_);
     c->OnAttach();
-    scene_->OnComponentAttached(*this, c);
+    c->seq_ = scene_->nextSeq_++;
+    if (awake_) scene_->OnComponentAttached(c);
 }
 
 void GameObject::SetTag(std::string_view tag) {

@@ -51,9 +51,7 @@ void Scene::Unregister(Component* c) {
     c->regKind_ = -1;
 }
 
-void Scene::OnComponentAttached(GameObject& o, Component* c) {
-    c->seq_ = nextSeq_++;
-    if (!o.awake_) return;
+void Scene::OnComponentAttached(Component* c) {
     // Added to an object that already lives: it is created at once.
     c->OnSceneAwake();
     if (Behaviour* b = c->behaviour_) {

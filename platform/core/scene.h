@@ -109,6 +109,8 @@ class Scene {
     const std::vector<Component*>& Registered(Reg kind) const {
         return registries_[std::size_t(kind)];
     }
+    // For a builder that knows how many of a kind it is about to make.
+    void ReserveRegistered(Reg kind, std::size_t n) { registries_[std::size_t(kind)].reserve(n); }
     int FindTagId(std::string_view tag) const;
 
     bool uiFitted = false;  // the UI was once laid out for a canvas of another height
@@ -120,7 +122,7 @@ class Scene {
     void TagAdd(GameObject* o);
     void TagRemove(GameObject* o);
     void DestroyNow(GameObject* o);
-    void OnComponentAttached(GameObject& o, Component* c);
+    void OnComponentAttached(Component* c);  // to an object already awake
     static std::int64_t CellKey(int x, int y) {
         return (std::int64_t(x) << 32) ^ std::int64_t(std::uint32_t(y));
     }
@@ -137,7 +139,7 @@ class Scene {
 
     Engine* engine_;
     std::string name_;
-    Arena arena_;
+    BumpArena arena_;
     std::vector<GameObject*> objects_;
     std::vector<Behaviour*> stepping_;
     std::vector<Behaviour*> pendingStart_;
