@@ -154,6 +154,7 @@ GameObject& MakeSolidBlock(Scene& s, const BlockLook& look) {
 
     auto& br = o.Add<BlockRandomizer>();
     br.generator = look.generator;
+    br.lookWorn = look.generator != nullptr;
     std::span<const Sprite>* lists[9] = {&br.middle,   &br.topLeft,    &br.topCenter,
                                          &br.topRight, &br.centerLeft, &br.centerRight,
                                          &br.botLeft,  &br.botCenter,  &br.botRight};

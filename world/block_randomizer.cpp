@@ -14,7 +14,12 @@ void BlockRandomizer::OnCreate() {
     if (generator) {
         index = generator->level - 1;
         // Position 0 is the template's own look, so level 1 changes nothing.
-        if (index >= 1 && std::size_t(index) < middle.size()) UpdateSprites();
+        if (index >= 1 && std::size_t(index) < middle.size()) {
+            if (!lookWorn)
+                UpdateSprites();
+            else if (Eng().log.enabled)
+                Eng().log.Debug(std::to_string(index));  // as the update would
+        }
     } else {
         index = 0;
     }

@@ -54,6 +54,8 @@ class BlockRandomizer : public Behaviour {
     int index = 0;
     // Set by a template that knows its generator; otherwise found by its tag.
     TerrainGenerator* generator = nullptr;
+    // Set by a template that dressed the parts in that generator's level already.
+    bool lookWorn = false;
 
     BlockRandomizer() { stepsEachFrame = false; }
     void OnCreate() override;

@@ -207,6 +207,7 @@ void TerrainGenerator::Place(const Template* t, int x, int r) {
     // A child keeps the generator's turn; its world position is the cell whatever the
     // generator's own position.
     scene().Instantiate(*t, Vec3(float(x), float(-r), 0), 0, &gameObject());
+    if (t == &background || t == &water) return;  // a tile leaves its cell open
     if (LevelCell c = CellFor(t); c.kind != CellKind::Open) grid.Set(x, r, c);
 }
 

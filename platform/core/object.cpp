@@ -19,24 +19,21 @@ void Behaviour::StartRoutine(Routine r) {
     scene().AddRoutine(this, std::move(r));
 }
 
-GameObject::GameObject(Scene& scene, std::string_view n) : name(n), scene_(&scene) {}
+GameObject::GameObject(Scene& scene, std::string_view n)
+    : name(n), scene_(&scene), arena_(&scene.arena_) {}
 
 GameObject::~GameObject() {
     for (Component* c : components_)
         c->~Component();
 }
 
-void* GameObject::AllocateComponent(std::size_t size, std::size_t align) {
-    return scene_->Allocate(size, align);
-}
-
 void GameObject::ReserveComponents(std::size_t n) {
-    components_.reserve(n, scene_->arena_);
+    components_.reserve(n, *arena_);
 }
 
 void GameObject::AttachComponent(Component* c) {
     c->owner_ = this;
-    components_.push_back(c, scene_->arena_);
+    components_.push_back(c, *arena_);
     c->OnAttach();
     c->seq_ = scene_->nextSeq_++;
     if (awake_) scene_->OnComponentAttached(c);
@@ -102,10 +99,10 @@ bool GameObject::Mirrored() const {
 
 void GameObject::SetParent(GameObject* p, bool keepWorldPosition) {
     if (p == parent_) return;
-    Vec3 world = Position();
+    const Vec3 world = keepWorldPosition ? Position() : Vec3{};
     if (parent_) parent_->children_.erase(this);
     parent_ = p;
-    if (p) p->children_.push_back(this, scene_->arena_);
+    if (p) p->children_.push_back(this, *arena_);
     if (keepWorldPosition) SetPosition(world);
 }
 

@@ -107,7 +107,7 @@ class GameObject {
 
     template <class T, class... Args>
     T& Add(Args&&... args) {
-        void* mem = AllocateComponent(sizeof(T), alignof(T));
+        void* mem = arena_->allocate(sizeof(T), alignof(T));
         T* c = ::new (mem) T(std::forward<Args>(args)...);
         AttachComponent(c);
         return *c;
@@ -132,9 +132,9 @@ class GameObject {
   private:
     friend class Scene;
     void AttachComponent(Component* c);
-    void* AllocateComponent(std::size_t size, std::size_t align);
     void PropagateActive();
     Scene* scene_;
+    BumpArena* arena_;  // the scene's: the object, its parts and their lists live there
     std::string tag_;
     int tagId_ = -1;
     std::size_t tagSlot_ = 0;

@@ -113,11 +113,16 @@ int Scene::FindTagId(std::string_view tag) const {
 }
 
 int Scene::TagId(std::string_view tag) {
+    // Objects come in runs of one kind: the last tag filed is the likely one.
+    if (lastTagId_ >= 0 && tagNames_[std::size_t(lastTagId_)] == tag) return lastTagId_;
     int id = FindTagId(tag);
-    if (id >= 0) return id;
-    tagNames_.emplace_back(tag);
-    tagIndex_.emplace_back();
-    return int(tagNames_.size() - 1);
+    if (id < 0) {
+        tagNames_.emplace_back(tag);
+        tagIndex_.emplace_back();
+        id = int(tagNames_.size() - 1);
+    }
+    lastTagId_ = id;
+    return id;
 }
 
 void Scene::TagAdd(GameObject* o) {

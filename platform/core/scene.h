@@ -145,6 +145,7 @@ class Scene {
     std::vector<Behaviour*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::string> tagNames_;
+    int lastTagId_ = -1;
     std::vector<std::vector<GameObject*>> tagIndex_;
     std::vector<ColliderCell> colliderCells_;
     std::size_t colliderCellsUsed_ = 0;

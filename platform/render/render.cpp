@@ -48,8 +48,7 @@ void SpriteRenderer::SetColor(Color c) {
     Touch();
 }
 
-void SpriteRenderer::SetLayer(int layer) {
-    if (layer == layer_) return;
+void SpriteRenderer::MoveToLayer(int layer) {
     Touch();
     layer_ = layer;
     if (awake_) scene().Register(layer_ == kLayerTerrain ? Reg::TerrainSprite : Reg::Sprite, this);

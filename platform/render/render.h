@@ -42,7 +42,14 @@ class SpriteRenderer : public Component {
     int sortingLayer() const { return layer_; }
     void SetSprite(Sprite s);
     void SetColor(Color c);
-    void SetLayer(int layer);
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        if (!awake_) {
+            layer_ = layer;  // not drawn yet: nothing to tell
+            return;
+        }
+        MoveToLayer(layer);
+    }
     void SetFlipX(bool f);
     void SetEnabled(bool on);
     void OnSceneAwake() override;
@@ -51,6 +58,7 @@ class SpriteRenderer : public Component {
 
   private:
     void Touch();
+    void MoveToLayer(int layer);
     int layer_ = kLayerDefault;
     bool awake_ = false;
 };
