@@ -256,5 +256,88 @@ TEST_F(EngineTest, RaycastFindsTheNearestColliderAndIgnoresTheIgnoreLayer) {
     EXPECT_EQ(hit.object->name, "far");
 }
 
+// A field far larger than the first table of cells, and one cell shared by several colliders:
+// every cell still answers for its own block, and the first of a cell in filing order wins a
+// tie whichever of them leave.
+TEST_F(EngineTest, RaycastFindsEveryCellOfALargeFieldAndSharedCellsKeepTheirOrder) {
+    constexpr int kSide = 70;  // 4900 cells
+    engine.RegisterScene("S", [](Scene& s) {
+        for (int x = 0; x < kSide; ++x)
+            for (int y = 0; y < kSide; ++y) {
+                GameObject& o = s.Create(std::to_string(x) + "," + std::to_string(y));
+                o.localPosition = {float(x), float(-y), 0};
+                o.Add<Collider2D>();
+            }
+        for (const char* name : {"a", "b", "c"}) {
+            GameObject& o = s.Create(name);
+            o.localPosition = {-5, -5, 0};
+            o.Add<Collider2D>();
+        }
+    });
+    Scene& s = engine.LoadSceneNow("S");
+    for (int x = 0; x < kSide; x += 3)
+        for (int y = 0; y < kSide; y += 7) {
+            // From the gap left of the cell, shorter than the cell.
+            RaycastHit hit = s.Raycast({float(x) - 0.5f, float(-y)}, Vec2::Right(), 0.3f);
+            ASSERT_TRUE(hit) << x << "," << y;
+            EXPECT_EQ(hit.object->name, std::to_string(x) + "," + std::to_string(y));
+        }
+    EXPECT_FALSE(s.Raycast({-20, 0}, Vec2::Right(), 5.0f));
+
+    auto shared = [&] {
+        RaycastHit hit = s.Raycast({-6, -5}, Vec2::Right(), 2.0f);
+        return hit ? hit.object->name : std::string("none");
+    };
+    EXPECT_EQ(shared(), "a");
+    struct Step {
+        const char* leaves;  // or nullptr: "d" joins the cell
+        const char* wins;
+    };
+    const Step steps[] = {{"b", "a"}, {"a", "c"}, {nullptr, "c"}, {"c", "d"}, {"d", "none"}};
+    for (const Step& st : steps) {
+        if (st.leaves) {
+            s.Destroy(s.FindByName(st.leaves));
+        } else {
+            GameObject& d = s.Create("d");
+            d.localPosition = {-5, -5, 0};
+            d.Add<Collider2D>();
+            s.Awake(d);
+        }
+        Frames(1);
+        EXPECT_EQ(shared(), st.wins) << (st.leaves ? st.leaves : "d joins");
+    }
+}
+
+// An object's components and children keep their order as their lists grow, and a child
+// that leaves takes only itself out.
+TEST_F(EngineTest, ComponentAndChildListsKeepTheirOrderAsTheyGrow) {
+    engine.RegisterScene("S", [](Scene&) {});
+    Scene& s = engine.LoadSceneNow("S");
+    GameObject& parent = s.Create("parent");
+    std::vector<GameObject*> kids;
+    std::vector<Component*> parts;
+    for (int i = 0; i < 40; ++i) {
+        kids.push_back(&s.Create("kid" + std::to_string(i), &parent));
+        parts.push_back(&parent.Add<WorldText>());
+    }
+    s.Awake(parent);
+    auto same = [](auto span, const auto& want) {
+        return std::vector<typename decltype(span)::value_type>(span.begin(), span.end()) == want;
+    };
+    EXPECT_TRUE(same(parent.children(), kids));
+    EXPECT_TRUE(same(parent.components(), parts));
+    EXPECT_EQ(s.Registered(Reg::WorldText).size(), 40u);
+
+    kids[17]->SetParent(nullptr);
+    kids.erase(kids.begin() + 17);
+    EXPECT_TRUE(same(parent.children(), kids));
+    s.Destroy(kids[0]);
+    Frames(1);
+    kids.erase(kids.begin());
+    EXPECT_TRUE(same(parent.children(), kids));
+    kids.push_back(&s.Create("late", &parent));
+    EXPECT_TRUE(same(parent.children(), kids));
+}
+
 }  // namespace
 }  // namespace sd
