@@ -8,9 +8,6 @@
 
 namespace sd {
 
-Scene& Component::scene() const {
-    return owner_->scene();
-}
 Engine& Component::Eng() const {
     return owner_->scene().engine();
 }
@@ -41,7 +38,7 @@ void GameObject::AttachComponent(Component* c) {
 
 void GameObject::SetTag(std::string_view tag) {
     if (tag_ == tag) return;
-    scene_->TagRemove(this);
+    if (tagId_ >= 0) scene_->TagRemove(this);
     tag_.assign(tag.data(), tag.size());
     scene_->TagAdd(this);
 }

@@ -147,4 +147,8 @@ class GameObject {
     ArenaList<Component*> components_;
 };
 
+inline Scene& Component::scene() const {
+    return owner_->scene();
+}
+
 }  // namespace sd
