@@ -1,6 +1,10 @@
 // Start-up painting: every picture of the catalogue in art.h (the sounds are in sounds.cpp).
 #include "art/art.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "art/painters.h"
 
 namespace sd::art {
@@ -11,8 +15,12 @@ void PaintAll(ImageBank& images) {
     PaintVehicles(images);
     PaintUi(images);
     PaintIcons(images);
-    PaintMenus(images, noise);
-    PaintCutscenes(images, noise);
+    PaintMenus(images);
+    // The sea chart and the story's pictures are far from the main menu: painted when first
+    // drawn (the noise is made again then; it is the same on every start).
+    images.AddLater({kSeaChartName}, [](ImageBank& later) { PaintSeaChart(later, NoiseSet{}); });
+    images.AddLater(std::vector<std::string>(std::begin(kCutsceneNames), std::end(kCutsceneNames)),
+                    [](ImageBank& later) { PaintCutscenes(later, NoiseSet{}); });
 }
 
 }  // namespace sd::art

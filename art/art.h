@@ -1,4 +1,4 @@
-// The game's own pictures and sounds, painted and synthesised in code at start-up. Nothing is
+// The game's own pictures and sounds, painted and synthesised in code. Nothing is
 // loaded from files. Everything is registered by name in the engine's banks; scene builders
 // look names up (a missing name gives -1 and draws nothing).
 //
@@ -58,7 +58,13 @@ struct MapSpot {
 inline constexpr MapSpot kWorldMapSpots[6] = {{46, 44},   {126, 64}, {64, 104},
                                               {128, 148}, {58, 182}, {118, 212}};
 
+// Paints what the first screens show now; the sea chart and the story's pictures are painted
+// the first time the bank is asked for one of them.
 void PaintAll(ImageBank& images);
+// Synthesises every clip now.
 void SynthAll(ClipBank& clips);
+// Names every clip now and leaves their samples to the bank's MakePending (synthesis is most
+// of start-up and nothing is heard before the audio device opens).
+void SynthLater(ClipBank& clips);
 
 }  // namespace sd::art

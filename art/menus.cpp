@@ -219,14 +219,16 @@ void PaintWorldMap(PixelImage& img, const NoiseSet& noise) {
 
 }  // namespace
 
-void PaintMenus(ImageBank& images, const NoiseSet& noise) {
+void PaintMenus(ImageBank& images) {
     PixelImage title(160, 48);
     PaintTitle(title);
     images.Add("ui/title", std::move(title));
+}
 
+void PaintSeaChart(ImageBank& images, const NoiseSet& noise) {
     PixelImage chart(180, 240);
     PaintWorldMap(chart, noise);
-    images.Add("ui/worldmap", std::move(chart));
+    images.Add(kSeaChartName, std::move(chart));
 }
 
 }  // namespace sd::art

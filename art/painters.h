@@ -11,8 +11,16 @@ void PaintBlocks(ImageBank& images, const NoiseSet& noise);  // blocks, backdrop
 void PaintVehicles(ImageBank& images);  // submarine, drill, bomb, effects, ships
 void PaintUi(ImageBank& images);        // panels, buttons, bars, gauge, arrows, blocker
 void PaintIcons(ImageBank& images);     // the 16 x 16 icons
-void PaintMenus(ImageBank& images, const NoiseSet& noise);  // title and sea chart
+void PaintMenus(ImageBank& images);     // the title
+void PaintSeaChart(ImageBank& images, const NoiseSet& noise);  // the world map's chart
 void PaintCutscenes(ImageBank& images,
                     const NoiseSet& noise);  // the story's backgrounds and pictures
+
+// What the two painted on first use add (PaintAll registers the names before their pixels).
+inline constexpr const char* kSeaChartName = "ui/worldmap";
+inline constexpr const char* kCutsceneNames[] = {
+    "BG/Newspaper",      "BG/Book",       "BG/Paper2",         "BG/Night",      "char/Map",
+    "char/MoonRune",     "char/StarRune", "char/TriangleRune", "char/BowRune",  "char/Box",
+    "char/BoxWithRunes", "char/BoxOpen",  "char/Loading",      "char/Person 1", "char/Person 2"};
 
 }  // namespace sd::art

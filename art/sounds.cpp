@@ -1,8 +1,10 @@
-// The game's sound effects and music loops, synthesised at start-up and identical on every
-// run (the noise comes from a fixed-seed generator).
+// The game's sound effects and music loops, synthesised in code and identical on every run
+// (the noise comes from a fixed-seed generator).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "art/art.h"
@@ -331,6 +333,17 @@ std::vector<float> DiveMusic() {
 }
 
 }  // namespace
+
+namespace {
+constexpr const char* kClipNames[] = {"bubble", "drill",     "break",      "alert",
+                                      "bomb",   "explosion", "click",      "type",
+                                      "coin",   "delivery",  "music/menu", "music/dive"};
+}  // namespace
+
+void SynthLater(ClipBank& clips) {
+    clips.AddLater(std::vector<std::string>(std::begin(kClipNames), std::end(kClipNames)),
+                   [](ClipBank& now) { SynthAll(now); });
+}
 
 void SynthAll(ClipBank& clips) {
     Synth syn;

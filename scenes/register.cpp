@@ -6,7 +6,7 @@ namespace sd {
 
 void RegisterGame(Engine& engine) {
     art::PaintAll(engine.images);
-    art::SynthAll(engine.clips);
+    art::SynthLater(engine.clips);
     RegisterCutsceneResources(engine);
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
     engine.RegisterScene("StoryStart", BuildStoryStartScene);

@@ -1,9 +1,11 @@
 // Templates, images and clips by path ("CharacterObjects/Map", "BG/Book").
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/pixels.h"
@@ -14,6 +16,9 @@ namespace sd {
 using ImageId = int;  // -1 for none
 
 // Pictures painted at start-up. A backend makes a texture of each the first time it is drawn.
+// A family of pictures far from the first screen (the story's) may be painted on first use
+// instead: its names and ids are fixed at once, its pixels come with the first Get of any of
+// them.
 class ImageBank {
   public:
     ImageId Add(std::string name, PixelImage img) {
@@ -27,27 +32,97 @@ class ImageBank {
         byName_.emplace(std::move(name), id);
         return id;
     }
+    // `paint` adds exactly `names` to the bank it is given.
+    void AddLater(const std::vector<std::string>& names, std::function<void(ImageBank&)> paint) {
+        const int family = int(later_.size());
+        later_.push_back(std::move(paint));
+        for (const std::string& n : names) {
+            const std::size_t id = std::size_t(Add(n, PixelImage{}));
+            if (id >= familyOf_.size()) familyOf_.resize(id + 1, -1);
+            familyOf_[id] = family;
+        }
+    }
     ImageId Find(std::string_view name) const {
         auto it = byName_.find(std::string(name));
         return it == byName_.end() ? -1 : it->second;
     }
+    // Paints the picture's family first if it waits for its first use (on the caller's
+    // thread: the game only draws on one).
     const PixelImage* Get(ImageId id) const {
-        return id >= 0 && std::size_t(id) < images_.size() ? &images_[std::size_t(id)] : nullptr;
+        if (id < 0 || std::size_t(id) >= images_.size()) return nullptr;
+        if (std::size_t(id) < familyOf_.size() && familyOf_[std::size_t(id)] >= 0)
+            PaintFamily(familyOf_[std::size_t(id)]);
+        return &images_[std::size_t(id)];
     }
     std::size_t size() const { return images_.size(); }
+    // Families still waiting for their first use.
+    int PendingFamilies() const {
+        int n = 0;
+        for (const auto& f : later_)
+            n += f ? 1 : 0;
+        return n;
+    }
 
   private:
-    std::vector<PixelImage> images_;
+    // Into a bank of its own, then moved into the slots kept for it: the vector never grows
+    // here, so pictures already handed out stay where they are.
+    void PaintFamily(int family) const {
+        std::function<void(ImageBank&)> paint = std::move(later_[std::size_t(family)]);
+        later_[std::size_t(family)] = nullptr;
+        for (int& f : familyOf_)
+            if (f == family) f = -1;
+        if (!paint) return;
+        ImageBank painted;
+        paint(painted);
+        for (auto& [name, from] : painted.byName_) {
+            auto it = byName_.find(name);
+            if (it != byName_.end())
+                images_[std::size_t(it->second)] = std::move(painted.images_[std::size_t(from)]);
+        }
+    }
+    mutable std::vector<PixelImage> images_;
     std::unordered_map<std::string, ImageId> byName_;
+    mutable std::vector<std::function<void(ImageBank&)>> later_;
+    mutable std::vector<int> familyOf_;  // by id: the family still to paint, or -1
 };
 
+// Sounds by name. Synthesis may wait until a sound can be heard: AddLater fixes the names and
+// ids at once, MakePending fills in the samples (a backend runs it before it opens the device;
+// until then a waiting clip has no samples and plays as silence).
 class ClipBank {
   public:
     int Add(std::string name, SoundClip clip) {
+        auto it = byName_.find(name);
+        if (it != byName_.end()) {
+            clips_[std::size_t(it->second)] = std::move(clip);
+            return it->second;
+        }
         clips_.push_back(std::move(clip));
         int id = int(clips_.size() - 1);
-        byName_[std::move(name)] = id;
+        byName_.emplace(std::move(name), id);
         return id;
+    }
+    // `make` adds exactly `names` to the bank it is given.
+    void AddLater(const std::vector<std::string>& names, std::function<void(ClipBank&)> make) {
+        for (const std::string& n : names)
+            Add(n, SoundClip{});
+        later_.push_back(std::move(make));
+    }
+    bool Pending() const { return !later_.empty(); }
+    // Makes every waiting clip. It writes only their samples, never the names, so Find may run
+    // on another thread meanwhile; Get of a waiting clip may not.
+    void MakePending() {
+        std::vector<std::function<void(ClipBank&)>> todo = std::move(later_);
+        later_.clear();
+        for (auto& make : todo) {
+            ClipBank made;
+            make(made);
+            for (auto& [name, from] : made.byName_) {
+                auto it = byName_.find(name);
+                if (it != byName_.end())
+                    clips_[std::size_t(it->second)] = std::move(made.clips_[std::size_t(from)]);
+            }
+        }
     }
     int Find(std::string_view name) const {
         auto it = byName_.find(std::string(name));
@@ -61,6 +136,7 @@ class ClipBank {
   private:
     std::vector<SoundClip> clips_;
     std::unordered_map<std::string, int> byName_;
+    std::vector<std::function<void(ClipBank&)>> later_;
 };
 
 class Resources {

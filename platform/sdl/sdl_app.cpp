@@ -1,9 +1,13 @@
 #include "platform/sdl/sdl_app.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -168,6 +172,22 @@ struct SdlApp::Impl {
     float canvasH = 1280;
     Uint64 last = 0;
     bool started = false, audioTried = false, suspended = false;
+#ifndef __EMSCRIPTEN__
+    // The clips are synthesised beside the game after its first frame; the device opens once
+    // they are made, so the mixer never reads one being written.
+    std::thread synth;
+    std::atomic<bool> synthDone{false};
+    void StartSynth(ClipBank& clips) {
+        if (synth.joinable() || synthDone) return;
+        synth = std::thread([this, &clips] {
+            clips.MakePending();
+            synthDone = true;
+        });
+    }
+    void JoinSynth() {
+        if (synth.joinable()) synth.join();
+    }
+#endif
     bool exitAfterFirst = false;
     Engine* engine = nullptr;
     std::function<void(float)>* beforeStep = nullptr;
@@ -214,6 +234,9 @@ struct SdlApp::Impl {
     bool OneFrame();
 
     ~Impl() {
+#ifndef __EMSCRIPTEN__
+        JoinSynth();
+#endif
         drawer.reset();
         fonts.reset();
         audio.Close();
@@ -457,11 +480,15 @@ bool SdlApp::Impl::OneFrame() {
         return false;
     }
 #ifndef __EMSCRIPTEN__
-    // A browser opens its sound on the first touch (WebAudio's rule); here after the first
-    // frame is up, since the device may take a while to open.
+    // A browser opens its sound on the first touch (WebAudio's rule); here once the first
+    // frame is up and the clips are made, since both take a while.
     if (!audioTried) {
-        audioTried = true;
-        audio.Open(e.clips, e.log);
+        StartSynth(e.clips);
+        if (synthDone) {
+            JoinSynth();
+            audioTried = true;
+            audio.Open(e.clips, e.log);
+        }
     }
 #endif
     return !e.quitRequested;
@@ -515,6 +542,7 @@ EMSCRIPTEN_KEEPALIVE const char* seadig_button_rect(const char* name) {
 EMSCRIPTEN_KEEPALIVE void seadig_start_audio() {
     if (!gWebApp || !gWebApp->engine || gWebApp->audioTried) return;
     gWebApp->audioTried = true;
+    gWebApp->engine->clips.MakePending();
     gWebApp->audio.Open(gWebApp->engine->clips, gWebApp->engine->log);
 }
 }
@@ -546,6 +574,7 @@ int SdlApp::Run(Engine& engine, bool exitAfterFirstFrame) {
     }
     engine.prefs.Commit();
     engine.drawer = nullptr;
+    a.JoinSynth();  // it writes into the engine's clips
     a.audio.Close();
     a.drawer.reset();
     return 0;
