@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -176,11 +180,6 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
         return 2;
     }
     sd::SdlApp app;
-    std::string err;
-    if (!app.OpenWindow(err)) {
-        std::fprintf(stderr, "%s (%s)\n", kNoDisplay, err.c_str());
-        return 2;
-    }
     std::string store = o.store;
     // The attract mode leaves the player's own saves alone unless given a store.
     if (store.empty() && !autoplay) {
@@ -190,10 +189,31 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
         else
             log.Warn("seadig: no user data folder; progress is kept only for this run");
     }
-    auto prefs = std::make_unique<sd::CountingPrefs>(OpenStore(store, o, log));
-    sd::Engine engine(*prefs, app.audio(), o.seeded ? o.seed : 0x5eed);
+    // The store and the pictures need no window: they are made beside the window's opening,
+    // which mostly waits on the display. The scene comes after, since starting it applies the
+    // settings to the window.
+    std::unique_ptr<sd::CountingPrefs> prefs;
+    std::optional<sd::Engine> made;
+    auto build = [&] {
+        prefs = std::make_unique<sd::CountingPrefs>(OpenStore(store, o, log));
+        made.emplace(*prefs, app.audio(), o.seeded ? o.seed : 0x5eed);
+        Configure(*made, o);
+    };
+    std::string err;
+#ifdef __EMSCRIPTEN__
+    build();
+    const bool opened = app.OpenWindow(err);
+#else
+    std::thread builder(build);
+    const bool opened = app.OpenWindow(err);
+    builder.join();
+#endif
+    if (!opened) {
+        std::fprintf(stderr, "%s (%s)\n", kNoDisplay, err.c_str());
+        return 2;
+    }
+    sd::Engine& engine = *made;
     engine.device = &app.device();
-    Configure(engine, o);
     engine.LoadSceneNow("MainMenu");
     // One line per presented frame: the scene and the milliseconds from the start of the
     // frame's work to its present (benchmarks read it).

@@ -171,7 +171,7 @@ struct SdlApp::Impl {
     FixedStep clock;
     float canvasH = 1280;
     Uint64 last = 0;
-    bool started = false, audioTried = false, suspended = false;
+    bool started = false, audioTried = false, padsTried = false, suspended = false;
 #ifndef __EMSCRIPTEN__
     // The clips are synthesised beside the game after its first frame; the device opens once
     // they are made, so the mixer never reads one being written.
@@ -479,6 +479,12 @@ bool SdlApp::Impl::OneFrame() {
         }
         return false;
     }
+    // Controllers after the first picture: scanning the devices takes a while, and pads
+    // plugged in later arrive as events anyway.
+    if (!padsTried) {
+        padsTried = true;
+        gamepad.Open();
+    }
 #ifndef __EMSCRIPTEN__
     // A browser opens its sound on the first touch (WebAudio's rule); here once the first
     // frame is up and the clips are made, since both take a while.
@@ -554,7 +560,6 @@ int SdlApp::Run(Engine& engine, bool exitAfterFirstFrame) {
     a.engine = &engine;
     a.MakeDrawer(engine.images, engine.log);
     engine.drawer = a.drawer.get();
-    a.gamepad.Open();  // pads plugged in later arrive as events
     a.exitAfterFirst = exitAfterFirstFrame;
     a.beforeStep = &beforeFrame;
     a.afterFrame = &afterFrame;

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_fonts.h"
 
 #ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -16,21 +17,60 @@ namespace {
 constexpr const char* kWebRegular = "/fonts/DejaVuSans.ttf";
 constexpr const char* kWebBold = "/fonts/DejaVuSans-Bold.ttf";
 #else
-std::string MatchFile(const char* name) {
-    std::string path;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name));
-    if (!pat) return path;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &res);
-    FcChar8* file = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        path = reinterpret_cast<const char*>(file);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pat);
-    return path;
-}
+// Fontconfig, loaded only when the faces are not at their packaged paths: linked in, it and
+// its XML parser would be loaded and relocated on every start for nothing.
+class Fontconfig {
+  public:
+    Fontconfig() {
+        for (const char* name : {"libfontconfig.so.1", "libfontconfig.1.dylib", "libfontconfig.so"})
+            if ((lib_ = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+        if (!lib_) return;
+        ok_ = Sym(init_, "FcInit") && Sym(fini_, "FcFini") && Sym(parse_, "FcNameParse") &&
+              Sym(substitute_, "FcConfigSubstitute") && Sym(defaults_, "FcDefaultSubstitute") &&
+              Sym(match_, "FcFontMatch") && Sym(getString_, "FcPatternGetString") &&
+              Sym(destroy_, "FcPatternDestroy") && init_();
+    }
+    ~Fontconfig() {
+        if (ok_) fini_();
+        if (lib_) dlclose(lib_);
+    }
+    Fontconfig(const Fontconfig&) = delete;
+    Fontconfig& operator=(const Fontconfig&) = delete;
+    bool ok() const { return ok_; }
+
+    std::string MatchFile(const char* name) const {
+        std::string path;
+        FcPattern* pat = parse_(reinterpret_cast<const FcChar8*>(name));
+        if (!pat) return path;
+        substitute_(nullptr, pat, FcMatchPattern);
+        defaults_(pat);
+        FcResult res = FcResultNoMatch;
+        FcPattern* match = match_(nullptr, pat, &res);
+        FcChar8* file = nullptr;
+        if (match && getString_(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            path = reinterpret_cast<const char*>(file);
+        if (match) destroy_(match);
+        destroy_(pat);
+        return path;
+    }
+
+  private:
+    template <typename F>
+    bool Sym(F& f, const char* name) {
+        f = reinterpret_cast<F>(dlsym(lib_, name));
+        return f != nullptr;
+    }
+    void* lib_ = nullptr;
+    bool ok_ = false;
+    decltype(&FcInit) init_ = nullptr;
+    decltype(&FcFini) fini_ = nullptr;
+    decltype(&FcNameParse) parse_ = nullptr;
+    decltype(&FcConfigSubstitute) substitute_ = nullptr;
+    decltype(&FcDefaultSubstitute) defaults_ = nullptr;
+    decltype(&FcFontMatch) match_ = nullptr;
+    decltype(&FcPatternGetString) getString_ = nullptr;
+    decltype(&FcPatternDestroy) destroy_ = nullptr;
+};
 
 bool Readable(const char* path) {
     std::FILE* f = std::fopen(path, "rb");
@@ -46,7 +86,7 @@ constexpr const char* kDebianBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 }  // namespace
 
 SdlFonts::SdlFonts(Log& log) : log_(log) {
-    // The two faces at their packaged paths: starting fontconfig reads dozens of
+    // The two faces at their packaged paths: loading and starting fontconfig reads dozens of
     // configuration files and costs start-up time and memory, so it is only asked when they
     // are not there. Only the file names are kept, so fontconfig's caches can go at once
     // (and leak checkers stay quiet).
@@ -57,10 +97,9 @@ SdlFonts::SdlFonts(Log& log) : log_(log) {
     if (Readable(kDebianRegular) && Readable(kDebianBold)) {
         regular_ = kDebianRegular;
         bold_ = kDebianBold;
-    } else if (FcInit()) {
-        regular_ = MatchFile("DejaVu Sans");
-        bold_ = MatchFile("DejaVu Sans:bold");
-        FcFini();
+    } else if (Fontconfig fc; fc.ok()) {
+        regular_ = fc.MatchFile("DejaVu Sans");
+        bold_ = fc.MatchFile("DejaVu Sans:bold");
     }
 #endif
     if (bold_.empty()) bold_ = regular_;
