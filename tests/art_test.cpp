@@ -1,5 +1,6 @@
 // The painted catalogue: every name there with its size, nothing blank, levels that look
-// different, a nine-part cut that covers a tile, and quiet short clips.
+// different, a nine-part cut that covers a tile, quiet short clips, and the pictures and clips
+// made later being the same as those made at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "art/art.h"
+#include "art/painters.h"
 
 namespace sd::art {
 namespace {
@@ -232,6 +234,57 @@ TEST(Art, MusicLoopsAreQuietAndSeamless) {
         EXPECT_LE(peak, int(0.2f * 32767.0f));  // at least 14 dB under full scale
         EXPECT_LE(std::abs(int(s.front()) - int(s.back())), step);
     }
+}
+
+// The story's pictures and the sea chart are painted on their first Get: each name kept for
+// them is one its painter adds (a name it did not add would stay blank), and nothing else.
+TEST(Art, PicturesPaintedOnFirstUseAreTheOnesNamedForThem) {
+    struct Family {
+        const char* what;
+        std::vector<std::string> names;
+        void (*paint)(ImageBank&, const NoiseSet&);
+    };
+    const Family families[] = {
+        {"sea chart", {kSeaChartName}, PaintSeaChart},
+        {"cutscenes", {std::begin(kCutsceneNames), std::end(kCutsceneNames)}, PaintCutscenes},
+    };
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.what);
+        ImageBank bank;
+        f.paint(bank, NoiseSet{});
+        EXPECT_EQ(bank.size(), f.names.size());
+        for (const std::string& n : f.names)
+            EXPECT_GE(bank.Find(n), 0) << n;
+    }
+    // Asking for one paints its whole family, once; the other family still waits.
+    ImageBank bank;
+    PaintAll(bank);
+    EXPECT_EQ(bank.PendingFamilies(), 2);
+    const std::size_t before = bank.size();
+    const PixelImage* night = bank.Get(bank.Find("BG/Night"));
+    ASSERT_NE(night, nullptr);
+    EXPECT_EQ(bank.PendingFamilies(), 1);
+    EXPECT_EQ(bank.size(), before);
+    EXPECT_FALSE(bank.Get(bank.Find("char/Box"))->px.empty());
+    EXPECT_EQ(bank.Get(bank.Find("BG/Night")), night);  // painted once, where it was
+}
+
+// The game names its clips at start and makes them later: the same ids, and the same samples
+// as when made at once; until then each is silent.
+TEST(Art, ClipsMadeLaterAreTheSameAsClipsMadeAtOnce) {
+    ClipBank now, later;
+    SynthAll(now);
+    SynthLater(later);
+    ASSERT_EQ(later.size(), now.size());
+    EXPECT_TRUE(later.Pending());
+    for (const char* name : {"bubble", "explosion", "music/menu", "music/dive"}) {
+        EXPECT_EQ(later.Find(name), now.Find(name)) << name;
+        EXPECT_TRUE(later.Get(later.Find(name))->samples.empty()) << name;
+    }
+    later.MakePending();
+    EXPECT_FALSE(later.Pending());
+    for (int id = 0; id < int(now.size()); ++id)
+        EXPECT_EQ(later.Get(id)->samples, now.Get(id)->samples) << id;
 }
 
 }  // namespace
