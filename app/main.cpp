@@ -191,7 +191,8 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
     }
     // The store and the pictures need no window: they are made beside the window's opening,
     // which mostly waits on the display. The scene comes after, since starting it applies the
-    // settings to the window.
+    // settings to the window. The second thread starts only once video is up: from then on
+    // every stdio read takes a lock, and X11 reads its input method's tables a byte at a time.
     std::unique_ptr<sd::CountingPrefs> prefs;
     std::optional<sd::Engine> made;
     auto build = [&] {
@@ -204,9 +205,12 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
     build();
     const bool opened = app.OpenWindow(err);
 #else
-    std::thread builder(build);
-    const bool opened = app.OpenWindow(err);
-    builder.join();
+    bool opened = app.StartVideo(err);
+    if (opened) {
+        std::thread builder(build);
+        opened = app.OpenWindow(err);
+        builder.join();
+    }
 #endif
     if (!opened) {
         std::fprintf(stderr, "%s (%s)\n", kNoDisplay, err.c_str());

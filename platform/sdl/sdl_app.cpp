@@ -365,7 +365,7 @@ bool SdlApp::WindowFullScreen() const {
                                 SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-bool SdlApp::OpenWindow(std::string& err, RendererChoice choice, int w, int h) {
+bool SdlApp::StartVideo(std::string& err) {
     if (!impl_->video) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             err = SDL_GetError();
@@ -373,6 +373,11 @@ bool SdlApp::OpenWindow(std::string& err, RendererChoice choice, int w, int h) {
         }
         impl_->video = true;
     }
+    return true;
+}
+
+bool SdlApp::OpenWindow(std::string& err, RendererChoice choice, int w, int h) {
+    if (!StartVideo(err)) return false;
     // A portrait window as tall as most of the desktop allows, so text reads at its size.
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {

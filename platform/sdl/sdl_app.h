@@ -29,6 +29,9 @@ class SdlApp {
     // renderer (OpenGL emulated on the CPU is slower and far heavier); SDL_RENDER_DRIVER, when
     // set, wins. SdlDefault: whatever SDL picks first (benchmarks compare it).
     enum class RendererChoice { Auto, SdlDefault, Software };
+    // Starts SDL video (the display's connection) without a window yet; OpenWindow does it
+    // when it has not been done.
+    bool StartVideo(std::string& err);
     // Starts SDL video and opens the window and its renderer.
     bool OpenWindow(std::string& err, RendererChoice choice = RendererChoice::Auto, int w = 405,
                     int h = 720);
