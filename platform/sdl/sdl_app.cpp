@@ -19,6 +19,7 @@
 
 #include "platform/core/fixed_step.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -363,6 +364,10 @@ Device& SdlApp::device() {
 bool SdlApp::WindowFullScreen() const {
     return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                                 SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlApp::PrepareFonts() {
+    LoadFontLibrary();
 }
 
 bool SdlApp::StartVideo(std::string& err) {
