@@ -2,6 +2,7 @@
 #include "art/art.h"
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,17 +11,22 @@
 namespace sd::art {
 
 void PaintAll(ImageBank& images) {
-    const NoiseSet noise;
-    PaintBlocks(images, noise);
+    // Only what the main menu shows is painted now: each level's blocks (the menu shows the
+    // stored level's), the sea chart and the story's pictures are painted when first drawn.
+    // They share one noise set (12 KB), gone once the last of them is painted.
+    auto noise = std::make_shared<const NoiseSet>();
+    for (int level = 1; level <= 6; ++level)
+        images.AddLater(LevelBlockNames(level), [noise, level](ImageBank& later) {
+            PaintLevelBlocks(later, *noise, level);
+        });
+    PaintDecorations(images);
     PaintVehicles(images);
     PaintUi(images);
     PaintIcons(images);
     PaintMenus(images);
-    // The sea chart and the story's pictures are far from the main menu: painted when first
-    // drawn (the noise is made again then; it is the same on every start).
-    images.AddLater({kSeaChartName}, [](ImageBank& later) { PaintSeaChart(later, NoiseSet{}); });
+    images.AddLater({kSeaChartName}, [noise](ImageBank& later) { PaintSeaChart(later, *noise); });
     images.AddLater(std::vector<std::string>(std::begin(kCutsceneNames), std::end(kCutsceneNames)),
-                    [](ImageBank& later) { PaintCutscenes(later, NoiseSet{}); });
+                    [noise](ImageBank& later) { PaintCutscenes(later, *noise); });
 }
 
 }  // namespace sd::art

@@ -1,5 +1,6 @@
 // Sea-floor tiles: a palette per level so the six floors read as different places.
 #include <string>
+#include <vector>
 
 #include "art/paint.h"
 #include "art/painters.h"
@@ -385,43 +386,53 @@ void Bubble(PixelImage& img, float cx, float cy, float r) {
 
 }  // namespace
 
-void PaintBlocks(ImageBank& images, const NoiseSet& noise) {
+std::vector<std::string> LevelBlockNames(int level) {
+    std::vector<std::string> names = {Name("block/ground", level), Name("block/boulder", level),
+                                      Name("block/bedrock", level), Name("block/treasure", level)};
+    for (const auto& ore : kOres)
+        names.push_back(Name((std::string("block/") + ore.name).c_str(), level));
+    names.push_back(Name("backdrop", level));
+    names.push_back(Name("water", level));
+    return names;
+}
+
+void PaintLevelBlocks(ImageBank& images, const NoiseSet& noise, int level) {
     const NoiseField& field = noise.fine;
-    for (int level = 1; level <= 6; ++level) {
-        const LevelLook& lk = kLevels[level - 1];
-        PixelImage ground(kTile, kTile);
-        PaintGround(ground, field, lk, 1, true);
-        images.Add(Name("block/ground", level), std::move(ground));
+    const LevelLook& lk = kLevels[level - 1];
+    PixelImage ground(kTile, kTile);
+    PaintGround(ground, field, lk, 1, true);
+    images.Add(Name("block/ground", level), std::move(ground));
 
-        PixelImage boulder(kTile, kTile);
-        PaintBoulder(boulder, lk);
-        images.Add(Name("block/boulder", level), std::move(boulder));
+    PixelImage boulder(kTile, kTile);
+    PaintBoulder(boulder, lk);
+    images.Add(Name("block/boulder", level), std::move(boulder));
 
-        PixelImage bedrock(kTile, kTile);
-        PaintBedrock(bedrock, lk);
-        images.Add(Name("block/bedrock", level), std::move(bedrock));
+    PixelImage bedrock(kTile, kTile);
+    PaintBedrock(bedrock, lk);
+    images.Add(Name("block/bedrock", level), std::move(bedrock));
 
-        PixelImage treasure(kTile, kTile);
-        PaintTreasure(treasure, field, lk);
-        images.Add(Name("block/treasure", level), std::move(treasure));
+    PixelImage treasure(kTile, kTile);
+    PaintTreasure(treasure, field, lk);
+    images.Add(Name("block/treasure", level), std::move(treasure));
 
-        for (int i = 0; i < 8; ++i) {
-            PixelImage ore(kTile, kTile);
-            PaintOre(ore, field, lk, kOres[i], i);
-            std::string family = "block/";
-            family += kOres[i].name;
-            images.Add(Name(family.c_str(), level), std::move(ore));
-        }
-
-        PixelImage backdrop(kTile, kTile);
-        PaintBackdrop(backdrop, lk);
-        images.Add(Name("backdrop", level), std::move(backdrop));
-
-        PixelImage water(kTile, kTile);
-        PaintWater(water, lk);
-        images.Add(Name("water", level), std::move(water));
+    for (int i = 0; i < 8; ++i) {
+        PixelImage ore(kTile, kTile);
+        PaintOre(ore, field, lk, kOres[i], i);
+        std::string family = "block/";
+        family += kOres[i].name;
+        images.Add(Name(family.c_str(), level), std::move(ore));
     }
 
+    PixelImage backdrop(kTile, kTile);
+    PaintBackdrop(backdrop, lk);
+    images.Add(Name("backdrop", level), std::move(backdrop));
+
+    PixelImage water(kTile, kTile);
+    PaintWater(water, lk);
+    images.Add(Name("water", level), std::move(water));
+}
+
+void PaintDecorations(ImageBank& images) {
     PixelImage algae(16, 8);
     PaintAlgae(algae);
     images.Add("deco/algae", std::move(algae));

@@ -2,21 +2,28 @@
 // SynthAll. Each adds its images or clips to the bank under the catalogue names of art.h.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "art/paint.h"
 #include "platform/core/resources.h"
 
 namespace sd::art {
 
-void PaintBlocks(ImageBank& images, const NoiseSet& noise);  // blocks, backdrop, water, decorations
-void PaintVehicles(ImageBank& images);  // submarine, drill, bomb, effects, ships
-void PaintUi(ImageBank& images);        // panels, buttons, bars, gauge, arrows, blocker
-void PaintIcons(ImageBank& images);     // the 16 x 16 icons
-void PaintMenus(ImageBank& images);     // the title
+// One level's blocks, backdrop and water (level 1..6), under the names LevelBlockNames gives.
+void PaintLevelBlocks(ImageBank& images, const NoiseSet& noise, int level);
+std::vector<std::string> LevelBlockNames(int level);
+void PaintDecorations(ImageBank& images);  // algae and bubbles
+void PaintVehicles(ImageBank& images);     // submarine, drill, bomb, effects, ships
+void PaintUi(ImageBank& images);           // panels, buttons, bars, gauge, arrows, blocker
+void PaintIcons(ImageBank& images);        // the 16 x 16 icons
+void PaintMenus(ImageBank& images);        // the title
 void PaintSeaChart(ImageBank& images, const NoiseSet& noise);  // the world map's chart
 void PaintCutscenes(ImageBank& images,
                     const NoiseSet& noise);  // the story's backgrounds and pictures
 
-// What the two painted on first use add (PaintAll registers the names before their pixels).
+// What the sea chart's and the story's painters add (PaintAll registers the names before the
+// pixels).
 inline constexpr const char* kSeaChartName = "ui/worldmap";
 inline constexpr const char* kCutsceneNames[] = {
     "BG/Newspaper",      "BG/Book",       "BG/Paper2",         "BG/Night",      "char/Map",

@@ -236,8 +236,9 @@ TEST(Art, MusicLoopsAreQuietAndSeamless) {
     }
 }
 
-// The story's pictures and the sea chart are painted on their first Get: each name kept for
-// them is one its painter adds (a name it did not add would stay blank), and nothing else.
+// Each level's blocks, the sea chart and the story's pictures are painted on their first Get:
+// each name kept for them is one its painter adds (a name it did not add would stay blank),
+// and nothing else.
 TEST(Art, PicturesPaintedOnFirstUseAreTheOnesNamedForThem) {
     struct Family {
         const char* what;
@@ -248,22 +249,32 @@ TEST(Art, PicturesPaintedOnFirstUseAreTheOnesNamedForThem) {
         {"sea chart", {kSeaChartName}, PaintSeaChart},
         {"cutscenes", {std::begin(kCutsceneNames), std::end(kCutsceneNames)}, PaintCutscenes},
     };
+    const NoiseSet noise;
+    auto check = [](const char* what, const ImageBank& painted,
+                    const std::vector<std::string>& names) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(painted.size(), names.size());
+        for (const std::string& n : names)
+            EXPECT_GE(painted.Find(n), 0) << n;
+    };
     for (const Family& f : families) {
-        SCOPED_TRACE(f.what);
         ImageBank bank;
-        f.paint(bank, NoiseSet{});
-        EXPECT_EQ(bank.size(), f.names.size());
-        for (const std::string& n : f.names)
-            EXPECT_GE(bank.Find(n), 0) << n;
+        f.paint(bank, noise);
+        check(f.what, bank, f.names);
     }
-    // Asking for one paints its whole family, once; the other family still waits.
+    for (int level = 1; level <= 6; ++level) {
+        ImageBank bank;
+        PaintLevelBlocks(bank, noise, level);
+        check(("level " + std::to_string(level)).c_str(), bank, LevelBlockNames(level));
+    }
+    // Asking for one paints its whole family, once; the others still wait.
     ImageBank bank;
     PaintAll(bank);
-    EXPECT_EQ(bank.PendingFamilies(), 2);
+    EXPECT_EQ(bank.PendingFamilies(), 8);  // six levels, the chart, the story
     const std::size_t before = bank.size();
     const PixelImage* night = bank.Get(bank.Find("BG/Night"));
     ASSERT_NE(night, nullptr);
-    EXPECT_EQ(bank.PendingFamilies(), 1);
+    EXPECT_EQ(bank.PendingFamilies(), 7);
     EXPECT_EQ(bank.size(), before);
     EXPECT_FALSE(bank.Get(bank.Find("char/Box"))->px.empty());
     EXPECT_EQ(bank.Get(bank.Find("BG/Night")), night);  // painted once, where it was
