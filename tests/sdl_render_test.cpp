@@ -286,9 +286,15 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
     NullAudio audio;
     Engine engine{prefs, audio, 1};
     ImageId red = engine.images.Add("red", PixelImage(16, 16, Rgba(220, 30, 30)));
+    // An atlas whose every little part is drawn once: what is known of each source rectangle
+    // is kept per rectangle.
+    PixelImage atlasPixels(64, 64, Rgba(30, 200, 30));
+    for (int i = 0; i < 64; ++i)
+        atlasPixels.at(i, i) = Rgba(30, 30, 200, 128);
+    ImageId atlas = engine.images.Add("atlas", std::move(atlasPixels));
     SoftwareCanvas canvas(engine.images, engine.log);
     ASSERT_TRUE(canvas.ok());
-    ASSERT_EQ(canvas.CacheUses().size(), 3u);
+    ASSERT_EQ(canvas.CacheUses().size(), 4u);
 
     // A shaft of terrain 320 cells deep, 11 across, that the camera passes down through.
     DrawList list;
@@ -304,7 +310,7 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
                                     kLayerTerrain,
                                     0});
     std::vector<std::string> words(200);
-    std::vector<std::size_t> peak(3, 0);
+    std::vector<std::size_t> peak(4, 0);
     for (int frame = 0; frame < 200; ++frame) {
         list.cameraPos = {0, -float(frame) * 1.5f};
         // Sprites of a new size (so a new scaled copy) and texts never seen before, each frame.
@@ -318,6 +324,15 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
                                     false,
                                     kLayerDefault,
                                     k});
+        }
+        for (int k = 0; k < 8; ++k) {
+            int part = frame * 8 + k;
+            list.sprites.push_back({{atlas, part % 60, part / 60 % 60, 4, 4},
+                                    {list.cameraPos.x + 1, list.cameraPos.y + 1, 0.5f, 0.5f},
+                                    Color::White(),
+                                    false,
+                                    kLayerDefault,
+                                    4 + k});
         }
         words[std::size_t(frame)] = "Depth " + std::to_string(frame * 37) + " and more words";
         list.texts.push_back(

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/core/fixed_step.h"
 
@@ -26,8 +29,16 @@ std::string Engine::ActiveSceneName() const {
 }
 
 void Engine::SwitchTo(const std::string& name) {
+    const bool hadScene = scene_ != nullptr;
     scene_.reset();          // every object of the old scene goes, with its routines
     time.EndSceneReasons();  // and every pause its screens held
+#if defined(__GLIBC__)
+    // The old scene's thousands of small blocks leave free pages all through the heap, which
+    // glibc only hands back from its top: give them all back before the next scene is built.
+    if (hadScene) malloc_trim(0);
+#else
+    (void)hadScene;
+#endif
     auto it = builders_.find(name);
     if (it == builders_.end()) {
         log.Warn("no scene named " + name + "; staying empty");

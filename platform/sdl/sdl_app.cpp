@@ -371,6 +371,11 @@ void SdlApp::PrepareFonts() {
 }
 
 bool SdlApp::StartVideo(std::string& err) {
+#ifdef __GLIBC__
+    // Every other thread (the builder, audio, OpenGL's rasteriser) would each get a heap of its
+    // own from glibc, each keeping its freed memory: they share one beside the main thread's.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     if (!impl_->video) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             err = SDL_GetError();

@@ -73,12 +73,20 @@ SDL_Texture* SdlPainter::ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_R
     ScaledKey key{id, src.x, src.y, src.w, src.h, dst.w, dst.h, tint, flip};
     if (CachedTexture* c = scaled_.Find(key)) return c->tex;
     if (TextureBytes(dst.w, dst.h) > scaled_.budget()) return nullptr;
+    // Room first, and the pixels written straight into the texture: a copy of a screen's size
+    // never has the old copies, or a second buffer of itself, beside it.
+    scaled_.MakeRoom(TextureBytes(dst.w, dst.h));
     SDL_Texture* copy =
-        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dst.w, dst.h);
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dst.w, dst.h);
     if (!copy) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
     const PixelImage& img = *images_.Get(id);
     std::uint32_t tr = tint >> 24, tg = tint >> 16 & 255, tb = tint >> 8 & 255, ta = tint & 255;
-    copyPx_.resize(std::size_t(dst.w) * dst.h);
     // Source columns once per copy, and whole rows repeated when the source row is the same.
     copyCols_.resize(std::size_t(dst.w));
     for (int x = 0; x < dst.w; ++x) {
@@ -87,14 +95,17 @@ SDL_Texture* SdlPainter::ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_R
     }
     const bool white = tint == 0xffffffffu;
     int lastSy = -1;
+    std::uint32_t* lastRow = nullptr;
     for (int y = 0; y < dst.h; ++y) {
         int sy = src.y + int(std::int64_t(y) * src.h / dst.h);
-        std::uint32_t* row = &copyPx_[std::size_t(y) * dst.w];
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) +
+                                                     std::ptrdiff_t(y) * pitch);
         if (sy == lastSy) {
-            std::memcpy(row, row - dst.w, std::size_t(dst.w) * 4);
+            std::memcpy(row, lastRow, std::size_t(dst.w) * 4);
             continue;
         }
         lastSy = sy;
+        lastRow = row;
         for (int x = 0; x < dst.w; ++x) {
             std::uint32_t p = img.at(copyCols_[std::size_t(x)], sy);
             if (white) {
@@ -106,9 +117,8 @@ SDL_Texture* SdlPainter::ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_R
             row[x] = a << 24 | r << 16 | g << 8 | b;
         }
     }
-    SDL_UpdateTexture(copy, nullptr, copyPx_.data(), dst.w * 4);
+    SDL_UnlockTexture(copy);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    if (copyPx_.size() > 64 * 1024) std::vector<std::uint32_t>().swap(copyPx_);
     if (copyCols_.size() > 4096) std::vector<int>().swap(copyCols_);
     CachedTexture* c = scaled_.Insert(key, copy, dst.w, dst.h);
     return c ? c->tex : nullptr;
@@ -117,11 +127,8 @@ SDL_Texture* SdlPainter::ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_R
 // A source whose pixels are all one colour (the white square that fills draw with) looks the
 // same at any size: one tile of it is kept and repeated, never a copy of the whole rectangle.
 bool SdlPainter::SourceUniform(ImageId id, const SDL_Rect& src) {
-    std::uint64_t key = std::uint64_t(std::uint32_t(id)) << 32 ^ std::uint64_t(src.x) << 24 ^
-                        std::uint64_t(src.y) << 16 ^ std::uint64_t(src.w) << 8 ^
-                        std::uint64_t(src.h);
-    auto it = uniformSrc_.find(key);
-    if (it != uniformSrc_.end()) return it->second;
+    std::uint8_t& f = SourceFacts(id, src);
+    if (f & kUniformKnown) return (f & kUniform) != 0;
     const PixelImage* img = images_.Get(id);
     bool uniform = img != nullptr;
     const std::uint32_t first = uniform ? img->at(src.x, src.y) : 0;
@@ -131,8 +138,33 @@ bool SdlPainter::SourceUniform(ImageId id, const SDL_Rect& src) {
                 uniform = false;
                 break;
             }
-    uniformSrc_.emplace(key, uniform);
+    f |= kUniformKnown | (uniform ? kUniform : 0);
     return uniform;
+}
+
+std::size_t SdlPainter::SourceKeyHash::operator()(const SourceKey& k) const {
+    FrameHasher h;
+    h.W(std::uint64_t(std::uint32_t(k.id)) << 32 | std::uint32_t(k.x));
+    h.W(std::uint64_t(std::uint32_t(k.y)) << 32 | std::uint32_t(k.w));
+    h.I(k.h);
+    return std::size_t(h.h);
+}
+
+std::uint8_t& SdlPainter::SourceFacts(ImageId id, const SDL_Rect& src) {
+    SourceKey key{id, src.x, src.y, src.w, src.h};
+    auto it = sourceFacts_.find(key);
+    if (it != sourceFacts_.end()) return it->second;
+    if ((sourceFacts_.size() + 1) * kSourceFactBytes > sourceFactsBudget_) {
+        // Full: start again, with the buckets given back too.
+        std::unordered_map<SourceKey, std::uint8_t, SourceKeyHash>().swap(sourceFacts_);
+    }
+    return sourceFacts_.emplace(key, std::uint8_t(0)).first->second;
+}
+
+void SdlPainter::SetSourceFactsBudget(std::size_t bytes) {
+    sourceFactsBudget_ = bytes;
+    if (sourceFactsBytes() > bytes)
+        std::unordered_map<SourceKey, std::uint8_t, SourceKeyHash>().swap(sourceFacts_);
 }
 
 void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Color tint, bool flip) {
@@ -301,11 +333,8 @@ void SdlPainter::Clip(const SDL_Rect* r) {
 }
 
 bool SdlPainter::SourceOpaque(ImageId id, const SDL_Rect& src) {
-    std::uint64_t key = std::uint64_t(std::uint32_t(id)) << 32 ^ std::uint64_t(src.x) << 24 ^
-                        std::uint64_t(src.y) << 16 ^ std::uint64_t(src.w) << 8 ^
-                        std::uint64_t(src.h);
-    auto it = opaqueSrc_.find(key);
-    if (it != opaqueSrc_.end()) return it->second;
+    std::uint8_t& f = SourceFacts(id, src);
+    if (f & kOpaqueKnown) return (f & kOpaque) != 0;
     const PixelImage* img = images_.Get(id);
     bool opaque = img != nullptr;
     for (int y = src.y; opaque && y < src.y + src.h; ++y)
@@ -314,7 +343,7 @@ bool SdlPainter::SourceOpaque(ImageId id, const SDL_Rect& src) {
                 opaque = false;
                 break;
             }
-    opaqueSrc_.emplace(key, opaque);
+    f |= kOpaqueKnown | (opaque ? kOpaque : 0);
     return opaque;
 }
 

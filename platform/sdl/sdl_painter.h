@@ -60,6 +60,11 @@ class SdlPainter {
     void SetScaledBudget(std::size_t bytes) { scaled_.SetBudget(bytes); }
     std::size_t scaledBytes() const { return scaled_.bytes(); }
     std::size_t scaledBudget() const { return scaled_.budget(); }
+    // What is known of source rectangles (opaque, one colour), forgotten all at once when full:
+    // each fact is found again from the art in one pass over the rectangle.
+    void SetSourceFactsBudget(std::size_t bytes);
+    std::size_t sourceFactsBytes() const { return sourceFacts_.size() * kSourceFactBytes; }
+    std::size_t sourceFactsBudget() const { return sourceFactsBudget_; }
 
   private:
     struct ScaledKey {
@@ -73,9 +78,23 @@ class SdlPainter {
         std::size_t operator()(const ScaledKey& k) const;
     };
 
+    struct SourceKey {
+        ImageId id;
+        int x, y, w, h;
+        bool operator==(const SourceKey&) const = default;
+    };
+    struct SourceKeyHash {
+        std::size_t operator()(const SourceKey& k) const;
+    };
+    // Bits of a source's facts: each is either known (and then its value) or still to find.
+    enum : std::uint8_t { kOpaqueKnown = 1, kOpaque = 2, kUniformKnown = 4, kUniform = 8 };
+    // A node of the map, its bucket and the allocator's own words.
+    static constexpr std::size_t kSourceFactBytes = 64;
+
     SDL_Texture* ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_Rect& dst,
                             std::uint32_t tint, bool flip);
     bool SourceUniform(ImageId id, const SDL_Rect& src);
+    std::uint8_t& SourceFacts(ImageId id, const SDL_Rect& src);
 
     SDL_Renderer* r_;
     const ImageBank& images_;
@@ -87,7 +106,6 @@ class SdlPainter {
     std::vector<SDL_Texture*> imageTex_;
     // Software only: copies at their drawn size, so a copy blends without scaling.
     TextureCache<ScaledKey, ScaledKeyHash> scaled_;
-    std::vector<std::uint32_t> copyPx_;
     std::vector<int> copyCols_;
     struct RecentMiss {
         std::size_t geom = 0;
@@ -95,8 +113,8 @@ class SdlPainter {
     };
     std::array<RecentMiss, 16> recentMisses_{};
     std::size_t missNext_ = 0;
-    // Per source rectangle of the art (so bounded by the art itself).
-    std::unordered_map<std::uint64_t, bool> opaqueSrc_, uniformSrc_;
+    std::unordered_map<SourceKey, std::uint8_t, SourceKeyHash> sourceFacts_;
+    std::size_t sourceFactsBudget_ = 64 * 1024;
 };
 
 }  // namespace sd

@@ -81,7 +81,8 @@ void SdlRenderer::SetBudgets() {
 std::vector<DrawCacheUse> SdlRenderer::CacheUses() const {
     return {{"scaled copies", painter_.scaledBytes(), painter_.scaledBudget()},
             {"texts", texts_.bytes(), texts_.budget()},
-            {"terrain", terrain_.bytes(), terrain_.budget()}};
+            {"terrain", terrain_.bytes(), terrain_.budget()},
+            {"source facts", painter_.sourceFactsBytes(), painter_.sourceFactsBudget()}};
 }
 
 void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {

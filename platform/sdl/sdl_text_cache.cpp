@@ -71,6 +71,8 @@ CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Col
         if (black) SDL_FreeSurface(black);
         if (out) SDL_FreeSurface(out);
     }
+    // Room first, so the texts it replaces are gone before the new one is made.
+    if (TextureBytes(s->w, s->h) <= cache_.budget()) cache_.MakeRoom(TextureBytes(s->w, s->h));
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
     int w = s->w, h = s->h;
     SDL_FreeSurface(s);

@@ -47,12 +47,17 @@ class TextureCache {
             return nullptr;
         }
         Erase(key);
-        while (!order_.empty() && bytes_ + bytes > budget_)
-            EraseEntry(std::prev(order_.end()));
+        MakeRoom(bytes);
         order_.emplace_front(std::move(key), CachedTexture{tex, w, h});
         index_.emplace(order_.front().first, order_.begin());
         bytes_ += bytes;
         return &order_.front().second;
+    }
+    // Evicts the least recently used until `bytes` more would fit: called before making a
+    // texture, so the new one and the ones it replaces are never held at once.
+    void MakeRoom(std::size_t bytes) {
+        while (!order_.empty() && bytes_ + bytes > budget_)
+            EraseEntry(std::prev(order_.end()));
     }
     void Erase(const Key& key) {
         auto it = index_.find(key);
