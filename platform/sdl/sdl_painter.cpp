@@ -9,6 +9,13 @@
 
 namespace sd {
 
+namespace {
+
+// A quarter of a 720 x 1280 screen and more.
+constexpr std::int64_t kDirectPixels = 720 * 1280 / 4;
+
+}  // namespace
+
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const ImageBank& images)
     : r_(renderer), images_(images) {
     SDL_RendererInfo info{};
@@ -124,6 +131,64 @@ SDL_Texture* SdlPainter::ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_R
     return c ? c->tex : nullptr;
 }
 
+// What the copy would put there, blended as SDL blends an opaque pixel (it replaces what is
+// below, the tint multiplied in as a colour modulation would): only for an opaque source and
+// tint, drawing on the target surface itself.
+bool SdlPainter::ScaleOntoTarget(ImageId id, const SDL_Rect& src, const SDL_Rect& dst,
+                                 std::uint32_t tint, bool flip) {
+    if ((tint & 255) != 255 || SDL_GetRenderTarget(r_) != nullptr) return false;
+    SDL_Surface* target = surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+    if (!target || (target->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+                    target->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    if (!SourceOpaque(id, src)) return false;
+    SDL_Rect area{0, 0, target->w, target->h};
+    if (SDL_RenderIsClipEnabled(r_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(r_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    if (!SDL_IntersectRect(&area, &dst, &area)) return true;
+    // What was asked before this is drawn first, as it would be under the copy.
+    if (SDL_RenderFlush(r_) != 0 || SDL_LockSurface(target) != 0) return false;
+    const PixelImage& img = *images_.Get(id);
+    const std::uint32_t tr = tint >> 24, tg = tint >> 16 & 255, tb = tint >> 8 & 255;
+    const bool white = tint == 0xffffffffu;
+    copyCols_.resize(std::size_t(area.w));
+    for (int x = 0; x < area.w; ++x) {
+        int cx = area.x - dst.x + x;
+        int fx = flip ? dst.w - 1 - cx : cx;
+        copyCols_[std::size_t(x)] = src.x + int(std::int64_t(fx) * src.w / dst.w);
+    }
+    int lastSy = -1;
+    std::uint32_t* lastRow = nullptr;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        int sy = src.y + int(std::int64_t(y - dst.y) * src.h / dst.h);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(target->pixels) +
+                                                     std::ptrdiff_t(y) * target->pitch) +
+                    area.x;
+        if (sy == lastSy) {
+            std::memcpy(row, lastRow, std::size_t(area.w) * 4);
+            continue;
+        }
+        lastSy = sy;
+        lastRow = row;
+        for (int x = 0; x < area.w; ++x) {
+            std::uint32_t p = img.at(copyCols_[std::size_t(x)], sy);
+            if (white) {
+                row[x] = ToArgb(p);
+                continue;
+            }
+            std::uint32_t r = (p >> 24) * tr / 255, g = ((p >> 16) & 255) * tg / 255,
+                          b = ((p >> 8) & 255) * tb / 255;
+            row[x] = 0xff000000u | r << 16 | g << 8 | b;
+        }
+    }
+    SDL_UnlockSurface(target);
+    if (copyCols_.size() > 4096) std::vector<int>().swap(copyCols_);
+    return true;
+}
+
 // A source whose pixels are all one colour (the white square that fills draw with) looks the
 // same at any size: one tile of it is kept and repeated, never a copy of the whole rectangle.
 bool SdlPainter::SourceUniform(ImageId id, const SDL_Rect& src) {
@@ -179,6 +244,11 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
         const SDL_Rect size =
             tiled ? SDL_Rect{0, 0, std::min(dst.w, kTile), std::min(dst.h, kTile)} : dst;
         if (tiled) flip = false;
+        // A copy this large would hold much of the budget for one picture (a cutscene's
+        // backdrop): an opaque one is scaled onto the target as it is drawn, the same pixels.
+        if (!tiled && std::int64_t(dst.w) * dst.h >= kDirectPixels &&
+            ScaleOntoTarget(id, src, dst, packed, flip))
+            return;
         SDL_Texture* copy = nullptr;
         bool modulate = false;
         ScaledKey key{id, src.x, src.y, src.w, src.h, size.w, size.h, packed, flip};

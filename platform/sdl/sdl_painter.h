@@ -26,6 +26,12 @@ class SdlPainter {
     SdlPainter& operator=(const SdlPainter&) = delete;
 
     SDL_Renderer* renderer() const { return r_; }
+    // The software renderer's target (an off-screen surface, or the window's): large opaque
+    // pictures are scaled straight onto it instead of through a copy of a screen's size.
+    void SetTarget(SDL_Surface* surface, SDL_Window* window) {
+        surface_ = surface;
+        window_ = window;
+    }
     const ImageBank& images() const { return images_; }
     bool software() const { return software_; }
 
@@ -93,10 +99,14 @@ class SdlPainter {
 
     SDL_Texture* ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_Rect& dst,
                             std::uint32_t tint, bool flip);
+    bool ScaleOntoTarget(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, std::uint32_t tint,
+                         bool flip);
     bool SourceUniform(ImageId id, const SDL_Rect& src);
     std::uint8_t& SourceFacts(ImageId id, const SDL_Rect& src);
 
     SDL_Renderer* r_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Window* window_ = nullptr;
     const ImageBank& images_;
     bool software_ = false;
     Letterbox letterbox_;

@@ -20,6 +20,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFon
       light_(renderer, surface, window, painter_.software()),
       terrain_(painter_, log),
       ui_(painter_, texts_) {
+    painter_.SetTarget(surface, window);
     SetBudgets();
 }
 
