@@ -359,6 +359,17 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
     list.texts.clear();
     canvas.Render(list);
     EXPECT_EQ(ToRgb(canvas.Pixel(360, 640)).r, 220);
+
+    // Pictures and texts no longer shown do not stay for the rest of the session: a few
+    // seconds of frames without them and their copies are gone.
+    for (int frame = 0; frame < 200; ++frame)
+        canvas.Render(list);
+    for (const DrawCacheUse& use : canvas.CacheUses()) {
+        const std::string name = use.name;
+        if (name == "scaled copies" || name == "texts") {
+            EXPECT_EQ(use.bytes, 0u) << name;
+        }
+    }
 }
 
 // An unchanged frame is skipped, so every change a player can see must change the fingerprint.

@@ -37,7 +37,13 @@ class SdlPainter {
 
     // Frames are counted so that a picture missed with a new tint two frames running is seen
     // as a fade, and tinted as it is drawn instead of copied every frame.
-    void NextFrame() { ++frame_; }
+    void NextFrame() {
+        ++frame_;
+        scaled_.NextFrame();
+    }
+    // Scaled copies no frame has drawn for a few seconds go.
+    void DropStale() { scaled_.DropUnusedFor(kStaleFrames); }
+    static constexpr std::int64_t kStaleFrames = 180;
     std::int64_t frame() const { return frame_; }
 
     // Where the canvas goes in the output.

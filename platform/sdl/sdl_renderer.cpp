@@ -88,6 +88,7 @@ std::vector<DrawCacheUse> SdlRenderer::CacheUses() const {
 
 void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     painter_.NextFrame();
+    texts_.NextFrame();
     view_.halfH = list.orthoSize > 0 ? list.orthoSize : 10.6667f;
     // A backdrop zooms to cover a taller canvas; the play view keeps its scale and shows more.
     const float fitH = list.cover ? painter_.letterbox().canvasH : kCanvasH;
@@ -164,6 +165,8 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
         ui_.Draw(d);
     SDL_RenderSetClipRect(r_, nullptr);
     terrain_.KeepInBudget();
+    painter_.DropStale();
+    texts_.DropUnusedFor(SdlPainter::kStaleFrames);
 }
 
 void SdlRenderer::Draw(Scene& scene) {

@@ -30,6 +30,9 @@ class SdlTextCache {
     void Draw(const std::string& text, int px, bool bold, Color color, bool outline,
               TextAlign align, int wrapWidth, const Rect& box, bool top = false);
     void SetBudget(std::size_t bytes) { cache_.SetBudget(bytes); }
+    // Texts no frame has drawn for `frames` frames go.
+    void NextFrame() { cache_.NextFrame(); }
+    void DropUnusedFor(std::int64_t frames) { cache_.DropUnusedFor(frames); }
     std::size_t bytes() const { return cache_.bytes(); }
     std::size_t budget() const { return cache_.budget(); }
 

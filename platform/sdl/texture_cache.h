@@ -21,6 +21,7 @@ constexpr std::size_t TextureBytes(int w, int h) {
 struct CachedTexture {
     SDL_Texture* tex = nullptr;  // null: the last try to make it failed (kept, so not retried)
     int w = 0, h = 0;
+    std::int64_t lastUse = 0;  // the cache's frame when last found or made
 };
 
 template <class Key, class Hash = std::hash<Key>>
@@ -36,6 +37,7 @@ class TextureCache {
         auto it = index_.find(key);
         if (it == index_.end()) return nullptr;
         order_.splice(order_.begin(), order_, it->second);
+        it->second->second.lastUse = frame_;
         return &it->second->second;
     }
     // Takes `tex` (w x h) under `key`, making room first. A texture larger than the whole
@@ -48,7 +50,7 @@ class TextureCache {
         }
         Erase(key);
         MakeRoom(bytes);
-        order_.emplace_front(std::move(key), CachedTexture{tex, w, h});
+        order_.emplace_front(std::move(key), CachedTexture{tex, w, h, frame_});
         index_.emplace(order_.front().first, order_.begin());
         bytes_ += bytes;
         return &order_.front().second;
@@ -69,6 +71,13 @@ class TextureCache {
         order_.clear();
         index_.clear();
         bytes_ = 0;
+    }
+    // Frames are counted so that what no frame has drawn for a while can go: the cache then
+    // holds what is being shown, not the budget's worth of pictures long gone.
+    void NextFrame() { ++frame_; }
+    void DropUnusedFor(std::int64_t frames) {
+        while (!order_.empty() && frame_ - order_.back().second.lastUse > frames)
+            EraseEntry(std::prev(order_.end()));
     }
     // A smaller budget evicts at once.
     void SetBudget(std::size_t budget) {
@@ -91,6 +100,7 @@ class TextureCache {
     }
     std::size_t budget_;
     std::size_t bytes_ = 0;
+    std::int64_t frame_ = 0;
     std::list<Entry> order_;  // most recently used first
     std::unordered_map<Key, Iter, Hash> index_;
 };
