@@ -317,7 +317,7 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
         list.sprites.clear();
         list.texts.clear();
         for (int k = 0; k < 4; ++k) {
-            float size = 1 + float((frame * 4 + k) % 97) / 25;
+            float size = 1 + float((frame * 4 + k) % 389) / 80;
             list.sprites.push_back({{red},
                                     {list.cameraPos.x - size / 2, list.cameraPos.y, size, size},
                                     Color(1, 1, 1, 0.5f),

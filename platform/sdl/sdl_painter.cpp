@@ -239,7 +239,7 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
     const std::uint32_t packed = Pack(tint);
     bool plain = dst.w == src.w && dst.h == src.h && !flip && packed == 0xffffffffu;
     if (software_ && !plain) {
-        constexpr int kTile = 256;
+        constexpr int kTile = 128;
         const bool tiled = SourceUniform(id, src) && (dst.w > kTile || dst.h > kTile);
         const SDL_Rect size =
             tiled ? SDL_Rect{0, 0, std::min(dst.w, kTile), std::min(dst.h, kTile)} : dst;

@@ -41,9 +41,9 @@ class SdlPainter {
         ++frame_;
         scaled_.NextFrame();
     }
-    // Scaled copies no frame has drawn for a few seconds go.
+    // Scaled copies no frame has drawn for a second and a half (at 60 Hz) go.
     void DropStale() { scaled_.DropUnusedFor(kStaleFrames); }
-    static constexpr std::int64_t kStaleFrames = 180;
+    static constexpr std::int64_t kStaleFrames = 90;
     std::int64_t frame() const { return frame_; }
 
     // Where the canvas goes in the output.
