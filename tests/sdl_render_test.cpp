@@ -292,9 +292,14 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
     for (int i = 0; i < 64; ++i)
         atlasPixels.at(i, i) = Rgba(30, 30, 200, 128);
     ImageId atlas = engine.images.Add("atlas", std::move(atlasPixels));
+    // And a picture never drawn before each frame, as a long story shows them.
+    std::vector<ImageId> pictures;
+    for (int i = 0; i < 200; ++i)
+        pictures.push_back(engine.images.Add("picture" + std::to_string(i),
+                                             PixelImage(128, 128, Rgba(i, 100, 100))));
     SoftwareCanvas canvas(engine.images, engine.log);
     ASSERT_TRUE(canvas.ok());
-    ASSERT_EQ(canvas.CacheUses().size(), 4u);
+    ASSERT_EQ(canvas.CacheUses().size(), 5u);
 
     // A shaft of terrain 320 cells deep, 11 across, that the camera passes down through.
     DrawList list;
@@ -310,7 +315,7 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
                                     kLayerTerrain,
                                     0});
     std::vector<std::string> words(200);
-    std::vector<std::size_t> peak(4, 0);
+    std::vector<std::size_t> peak(5, 0);
     for (int frame = 0; frame < 200; ++frame) {
         list.cameraPos = {0, -float(frame) * 1.5f};
         // Sprites of a new size (so a new scaled copy) and texts never seen before, each frame.
@@ -334,6 +339,12 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
                                     kLayerDefault,
                                     4 + k});
         }
+        list.sprites.push_back({{pictures[std::size_t(frame)]},
+                                {list.cameraPos.x - 2, list.cameraPos.y - 3, 2, 2},
+                                Color::White(),
+                                false,
+                                kLayerDefault,
+                                12});
         words[std::size_t(frame)] = "Depth " + std::to_string(frame * 37) + " and more words";
         list.texts.push_back(
             {words[std::size_t(frame)], list.cameraPos, 1.2f, Color::White(), kLayerDefault, 0});
@@ -366,7 +377,7 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
         canvas.Render(list);
     for (const DrawCacheUse& use : canvas.CacheUses()) {
         const std::string name = use.name;
-        if (name == "scaled copies" || name == "texts") {
+        if (name == "images" || name == "scaled copies" || name == "texts") {
             EXPECT_EQ(use.bytes, 0u) << name;
         }
     }

@@ -23,8 +23,8 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const ImageBank& images)
 }
 
 SdlPainter::~SdlPainter() {
-    for (SDL_Texture* t : imageTex_)
-        if (t) SDL_DestroyTexture(t);
+    imageTex_.Clear();
+    if (oneOffImage_.tex) SDL_DestroyTexture(oneOffImage_.tex);
     scaled_.Clear();
 }
 
@@ -44,18 +44,29 @@ std::size_t SdlPainter::ScaledKeyHash::operator()(const ScaledKey& k) const {
 SDL_Texture* SdlPainter::ImageTexture(ImageId id) {
     const PixelImage* img = images_.Get(id);
     if (!img || img->w <= 0 || img->h <= 0) return nullptr;
-    if (std::size_t(id) >= imageTex_.size()) imageTex_.resize(std::size_t(id) + 1, nullptr);
-    SDL_Texture*& t = imageTex_[std::size_t(id)];
-    if (t) return t;
-    t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img->w, img->h);
-    if (!t) return nullptr;
-    std::vector<std::uint32_t> px(img->px.size());
-    for (std::size_t i = 0; i < px.size(); ++i)
-        px[i] = ToArgb(img->px[i]);
-    SDL_UpdateTexture(t, nullptr, px.data(), img->w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    return t;
+    if (CachedTexture* c = imageTex_.Find(id)) return c->tex;
+    if (id == oneOffId_ && oneOffImage_.tex) return oneOffImage_.tex;
+    const bool fits = TextureBytes(img->w, img->h) <= imageTex_.budget();
+    if (fits) imageTex_.MakeRoom(TextureBytes(img->w, img->h));
+    SDL_Texture* t =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img->w, img->h);
+    if (t) {
+        std::vector<std::uint32_t> px(img->px.size());
+        for (std::size_t i = 0; i < px.size(); ++i)
+            px[i] = ToArgb(img->px[i]);
+        SDL_UpdateTexture(t, nullptr, px.data(), img->w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
+    if (!fits) {
+        if (oneOffImage_.tex) SDL_DestroyTexture(oneOffImage_.tex);
+        oneOffImage_ = {t, img->w, img->h};
+        oneOffId_ = id;
+        return t;
+    }
+    // A failed texture is remembered too, so it is not tried again every frame.
+    CachedTexture* c = imageTex_.Insert(id, t, t ? img->w : 0, t ? img->h : 0);
+    return c ? c->tex : nullptr;
 }
 
 bool SdlPainter::SourceRect(ImageId id, const Sprite& s, SDL_Rect& out) const {

@@ -40,9 +40,14 @@ class SdlPainter {
     void NextFrame() {
         ++frame_;
         scaled_.NextFrame();
+        imageTex_.NextFrame();
     }
-    // Scaled copies no frame has drawn for a second and a half (at 60 Hz) go.
-    void DropStale() { scaled_.DropUnusedFor(kStaleFrames); }
+    // Textures and scaled copies no frame has drawn for a second and a half (at 60 Hz) go: a
+    // cutscene's pictures do not stay through the play that follows.
+    void DropStale() {
+        scaled_.DropUnusedFor(kStaleFrames);
+        imageTex_.DropUnusedFor(kStaleFrames);
+    }
     static constexpr std::int64_t kStaleFrames = 90;
     std::int64_t frame() const { return frame_; }
 
@@ -69,6 +74,9 @@ class SdlPainter {
     void Fill(const SDL_Rect& r, Color c);
     void RadialFill(const Sprite& s, const Rect& r, float amount, Color tint);
 
+    void SetImageBudget(std::size_t bytes) { imageTex_.SetBudget(bytes); }
+    std::size_t imageBytes() const { return imageTex_.bytes(); }
+    std::size_t imageBudget() const { return imageTex_.budget(); }
     void SetScaledBudget(std::size_t bytes) { scaled_.SetBudget(bytes); }
     std::size_t scaledBytes() const { return scaled_.bytes(); }
     std::size_t scaledBudget() const { return scaled_.budget(); }
@@ -119,7 +127,9 @@ class SdlPainter {
     SDL_Rect frameClip_{0, 0, 720, 1280};
     std::int64_t frame_ = 0;
 
-    std::vector<SDL_Texture*> imageTex_;
+    TextureCache<ImageId> imageTex_;
+    CachedTexture oneOffImage_;  // a picture larger than the whole budget, until the next one
+    ImageId oneOffId_ = -1;
     // Software only: copies at their drawn size, so a copy blends without scaling.
     TextureCache<ScaledKey, ScaledKeyHash> scaled_;
     std::vector<int> copyCols_;

@@ -75,12 +75,15 @@ void SdlRenderer::SetBudgets() {
     const std::size_t screen = TextureBytes(std::max(1, painter_.letterbox().outW),
                                             std::max(1, painter_.letterbox().outH));
     painter_.SetScaledBudget(std::max<std::size_t>(2 * kMiB, screen * 3 / 2));
+    // The pictures' own textures are at the art's size, whatever the output's.
+    painter_.SetImageBudget(4 * kMiB);
     texts_.SetBudget(std::max<std::size_t>(kMiB, screen / 2));
     terrain_.SetBudget(std::max<std::size_t>(kMiB, screen / 3));
 }
 
 std::vector<DrawCacheUse> SdlRenderer::CacheUses() const {
-    return {{"scaled copies", painter_.scaledBytes(), painter_.scaledBudget()},
+    return {{"images", painter_.imageBytes(), painter_.imageBudget()},
+            {"scaled copies", painter_.scaledBytes(), painter_.scaledBudget()},
             {"texts", texts_.bytes(), texts_.budget()},
             {"terrain", terrain_.bytes(), terrain_.budget()},
             {"source facts", painter_.sourceFactsBytes(), painter_.sourceFactsBudget()}};
