@@ -29,16 +29,8 @@ std::string Engine::ActiveSceneName() const {
 }
 
 void Engine::SwitchTo(const std::string& name) {
-    const bool hadScene = scene_ != nullptr;
     scene_.reset();          // every object of the old scene goes, with its routines
     time.EndSceneReasons();  // and every pause its screens held
-#if defined(__GLIBC__)
-    // The old scene's thousands of small blocks leave free pages all through the heap, which
-    // glibc only hands back from its top: give them all back before the next scene is built.
-    if (hadScene) malloc_trim(0);
-#else
-    (void)hadScene;
-#endif
     auto it = builders_.find(name);
     if (it == builders_.end()) {
         log.Warn("no scene named " + name + "; staying empty");
@@ -108,6 +100,12 @@ void Engine::Step(float stepDt, float realDt, bool draw) {
             std::string next = std::move(pendingScene_);
             pendingScene_.clear();
             SwitchTo(next);
+#if defined(__GLIBC__)
+            // What the old scene's thousands of small blocks leave free, all through the heap,
+            // glibc only hands back from its top: once the new scene is built on what it could
+            // reuse, the rest goes back.
+            malloc_trim(0);
+#endif
         }
     }
 }
