@@ -17,7 +17,9 @@
 
 #include "app/counting_prefs.h"
 #include "autopilot/autoplay.h"
+#include "cutscene/dialog_controller.h"
 #include "gameview/driver_hooks.h"
+#include "gameview/game_view.h"
 #include "platform/core/engine.h"
 #include "platform/headless/driver.h"
 #include "platform/prefs/memory_prefs.h"
@@ -36,7 +38,8 @@ constexpr const char* kUsage =
     "[--seed N] [--frame-times FILE] | "
     "seadig --headless --script FILE|- [--store FILE] [--seed N] | seadig [--headless] --autoplay "
     "[--seed N] [--mode story|time] [--until map|story] "
-    "[--max-game-hours H] [--speed N] [--store FILE] (headless: [--no-draw]; any: "
+    "[--max-game-hours H] [--speed N] [--cutscene-speed N] [--store FILE] (headless: [--no-draw]; "
+    "any: "
     "[--report-saves])";
 
 struct Options {
@@ -53,7 +56,8 @@ struct Options {
     std::uint64_t seed = 0;
     // --autoplay's own flags.
     std::string autoplayMode, autoplayUntil, autoplayHours;
-    int speed = 1;  // the attract mode: game frames per drawn frame
+    int speed = 1;          // the attract mode: game frames per drawn frame
+    int cutsceneSpeed = 0;  // the same while a cutscene plays (0: as `speed`)
     std::string frameTimes;
 };
 
@@ -107,11 +111,11 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!value(o.autoplayUntil)) return false;
         } else if (a == "--max-game-hours") {
             if (!value(o.autoplayHours)) return false;
-        } else if (a == "--speed") {
+        } else if (a == "--speed" || a == "--cutscene-speed") {
             std::string s;
             std::uint64_t n = 0;
             if (!value(s) || !ParseSeed(s, n) || n < 1 || n > 1000) return false;
-            o.speed = int(n);
+            (a == "--speed" ? o.speed : o.cutsceneSpeed) = int(n);
         } else if (a == "--frame-times") {
             if (!value(o.frameTimes)) return false;
         } else {
@@ -170,8 +174,17 @@ int RunAutoplayHeadless(const Options& o, const sd::autopilot::Options& ap, sd::
 sd::Engine* gWebEngine = nullptr;
 #endif
 
+// A cutscene on screen: a story scene, or a line of the story read over the game.
+bool CutscenePlaying(sd::Engine& engine) {
+    sd::Scene* scene = engine.activeScene();
+    if (!scene) return false;
+    if (scene->name().rfind("Story", 0) == 0) return true;
+    sd::GameView view = sd::PlayerView(*scene);
+    return view.dialog && view.dialog->isDialogOpen;
+}
+
 // `autoplay` set: the autopilot plays in the window (an attract mode), at normal speed or
-// `--speed` game frames per drawn frame.
+// `--speed` game frames per drawn frame (`--cutscene-speed` while a cutscene plays).
 int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* autoplay) {
     constexpr const char* kNoDisplay =
         "seadig: no display; run \"seadig --headless --script FILE\" or use xvfb-run";
@@ -220,8 +233,9 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
     sd::Engine& engine = *made;
     engine.device = &app.device();
     engine.LoadSceneNow("MainMenu");
-    // One line per presented frame: the scene and the milliseconds from the start of the
-    // frame's work to its present (benchmarks read it).
+    // One line per presented frame: the scene (with ":dialog" while a line of the story is read
+    // over the game) and the milliseconds from the start of the frame's work to its present
+    // (benchmarks read it).
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> times(
         o.frameTimes.empty() ? nullptr : std::fopen(o.frameTimes.c_str(), "w"), std::fclose);
     if (!o.frameTimes.empty() && !times)
@@ -229,8 +243,10 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
     if (times)
         app.afterPresent = [&](double seconds) {
             const sd::Scene* scene = engine.activeScene();
-            std::fprintf(times.get(), "%s %.3f\n", scene ? scene->name().c_str() : "-",
-                         seconds * 1000.0);
+            const bool dialog =
+                scene && scene->name().rfind("Story", 0) != 0 && CutscenePlaying(engine);
+            std::fprintf(times.get(), "%s%s %.3f\n", scene ? scene->name().c_str() : "-",
+                         dialog ? ":dialog" : "", seconds * 1000.0);
         };
 #ifdef __EMSCRIPTEN__
     // The store lives in the browser's storage: each frame's commit is handed on at once.
@@ -259,7 +275,10 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
         // Faster than life: the extra game frames are played but not drawn.
         sd::FrameDrawer* drawer = engine.drawer;
         engine.drawer = nullptr;
-        for (int i = 1; i < o.speed && !pilot.Done() && !engine.quitRequested; ++i) {
+        auto speed = [&] {
+            return o.cutsceneSpeed > 0 && CutscenePlaying(engine) ? o.cutsceneSpeed : o.speed;
+        };
+        for (int i = 1; i < speed() && !pilot.Done() && !engine.quitRequested; ++i) {
             pilot.BeforeFrame(1.0f / 60.0f);
             if (!pilot.Done()) engine.Frame(1.0f / 60.0f);
         }
