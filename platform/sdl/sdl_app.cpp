@@ -427,8 +427,13 @@ bool SdlApp::OpenWindow(std::string& err, RendererChoice choice, int w, int h) {
         Uint32 flags = choice == RendererChoice::SdlDefault
                            ? 0u
                            : Uint32(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // SDL stops batching its draws when a driver is named, in case the program calls
+        // OpenGL itself; this one never does, so the draws of a frame go out in few calls.
+        const bool batchingNamed = SDL_GetHint(SDL_HINT_RENDER_BATCHING) != nullptr;
+        if (!batchingNamed) SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, flags);
         if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+        if (!batchingNamed) SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
         if (impl_->renderer && !chosen && EmulatedGl(impl_->renderer)) {
             SDL_DestroyRenderer(impl_->renderer);
             impl_->renderer = SoftwareRenderer(impl_->window);

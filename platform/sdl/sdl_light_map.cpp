@@ -137,20 +137,29 @@ void SdlLightMap::Draw(const DrawLights& lights, const WorldView& view, const Le
         lightTex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                       kLightW, lightH);
         lightTexH_ = lightH;
+        uploaded_.clear();
         if (!lightTex_) return;
         SDL_SetTextureBlendMode(lightTex_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(lightTex_, SDL_ScaleModeLinear);
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(lightTex_, nullptr, &pixels, &pitch) != 0) return;
-    for (int j = 0; j < lightH; ++j) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                     std::size_t(j) * std::size_t(pitch));
-        for (int i = 0; i < kLightW; ++i)
-            row[i] = std::uint32_t(lightmap_[std::size_t(j) * kLightW + i]) << 24;
+    // Sent to the renderer only when it changed: the lamps keep still on screen more often
+    // than not (the camera follows the submarine).
+    const std::size_t cells = std::size_t(kLightW) * std::size_t(lightH);
+    if (uploaded_.size() != cells ||
+        !std::equal(lightmap_.begin(), lightmap_.begin() + std::ptrdiff_t(cells),
+                    uploaded_.begin())) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(lightTex_, nullptr, &pixels, &pitch) != 0) return;
+        for (int j = 0; j < lightH; ++j) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                         std::size_t(j) * std::size_t(pitch));
+            for (int i = 0; i < kLightW; ++i)
+                row[i] = std::uint32_t(lightmap_[std::size_t(j) * kLightW + i]) << 24;
+        }
+        SDL_UnlockTexture(lightTex_);
+        uploaded_.assign(lightmap_.begin(), lightmap_.begin() + std::ptrdiff_t(cells));
     }
-    SDL_UnlockTexture(lightTex_);
     // The texture's rows cover whole cells, a little past the canvas's bottom edge.
     Vec2 a = letterbox.ToOutput({0, 0}), b = letterbox.ToOutput({kCanvasW, float(lightH) * cell});
     SDL_Rect dst{Round(a.x), Round(a.y), Round(b.x) - Round(a.x), Round(b.y) - Round(a.y)};

@@ -43,6 +43,7 @@ class SdlLightMap {
     std::vector<std::uint8_t> lightmap_;
     std::uint8_t falloff_[256];
     SDL_Texture* lightTex_ = nullptr;
+    std::vector<std::uint8_t> uploaded_;    // what the texture holds (accelerated renderers)
     std::vector<std::uint16_t> lightRows_;  // the light map widened to the output, per row
 };
 
