@@ -100,6 +100,10 @@ GameObject& Scene::InstantiateUnder(const Template& t, GameObject* parent) {
 void Scene::Destroy(GameObject* obj) {
     if (!obj || obj->destroyed_) return;
     obj->destroyed_ = true;
+    // Gone from the picture at once, though it leaves only at the end of the frame: a
+    // backend's cached terrain must not keep it for the frame drawn in between.
+    for (Component* c : obj->components_)
+        if (c->regKind_ == int(Reg::TerrainSprite)) ++terrainVersion;
     TagRemove(obj);
     pendingDestroy_.push_back(obj);
     for (GameObject* ch : obj->children_)

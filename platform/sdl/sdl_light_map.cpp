@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/ui/widgets.h"
 
@@ -43,6 +44,7 @@ SdlLightMap::SdlLightMap(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Windo
         falloff_[i] = std::uint8_t(std::lround(f * f * 255));
     }
     lightmap_.assign(std::size_t(kLightW) * kLightMaxH, 0);
+    widenedFrom_.assign(std::size_t(kLightW) * kLightMaxH, 0);
 }
 
 SdlLightMap::~SdlLightMap() {
@@ -70,18 +72,56 @@ void SdlLightMap::Draw(const DrawLights& lights, const WorldView& view, const Le
     }
     const float base = float(To8(dark));
     const int lightH = LightRows(letterbox);
-    for (int j = 0; j < lightH; ++j) {
-        float y = (float(j) + 0.5f) * cell;
-        for (int i = 0; i < kLightW; ++i) {
-            float x = (float(i) + 0.5f) * cell;
-            float a = base;
+    // The same lamps over the same view give the same map: nothing to work out again.
+    LightKey key{};
+    key.base = base;
+    key.rows = lightH;
+    key.lamps = nl;
+    for (int k = 0; k < nl; ++k)
+        key.lamp[k] = {lamps[k].x, lamps[k].y, lamps[k].inv2, lamps[k].strength};
+    const bool mapChanged = !haveMap_ || std::memcmp(&key, &mapKey_, sizeof key) != 0;
+    if (mapChanged) {
+        haveMap_ = true;
+        mapKey_ = key;
+        // Only the cells a lamp can reach are worked out: every other one is the base dark.
+        // The lamps multiply in their own order, as they always did, so a cell's value
+        // is the same whichever cells are skipped.
+        std::memset(lightmap_.data(), int(base), std::size_t(kLightW) * std::size_t(lightH));
+        for (int j = 0; j < lightH; ++j) {
+            float y = (float(j) + 0.5f) * cell;
+            int reach[16][2];
+            int lo = kLightW, hi = -1;
             for (int k = 0; k < nl; ++k) {
-                float dx = x - lamps[k].x, dy = y - lamps[k].y;
-                float t2 = (dx * dx + dy * dy) * lamps[k].inv2;
-                if (!(t2 < 1)) continue;
-                a *= 1 - lamps[k].strength * float(falloff_[int(t2 * 255)]) / 255.0f;
+                float dy = y - lamps[k].y;
+                reach[k][0] = 1;
+                reach[k][1] = 0;
+                if (!(dy * dy * lamps[k].inv2 < 1.0001f)) continue;
+                // A cell or two of slack each way: the exact test is made per cell below.
+                float r = 1 / std::sqrt(lamps[k].inv2);
+                float left = (lamps[k].x - r) / cell - 2, right = (lamps[k].x + r) / cell + 2;
+                const float edge = float(kLightW);
+                left = left > -1 ? (left < edge ? left : edge) : -1;  // NaN stays below
+                right = right < edge ? (right > -1 ? right : -1) : edge;
+                if (!(left == left) || !(right == right)) left = -1, right = edge;
+                reach[k][0] = std::max(0, int(std::floor(left)));
+                reach[k][1] = std::min(kLightW - 1, int(std::ceil(right)));
+                lo = std::min(lo, reach[k][0]);
+                hi = std::max(hi, reach[k][1]);
             }
-            lightmap_[std::size_t(j) * kLightW + i] = std::uint8_t(std::lround(a));
+            std::uint8_t* out = &lightmap_[std::size_t(j) * kLightW];
+            for (int i = lo; i <= hi; ++i) {
+                float x = (float(i) + 0.5f) * cell;
+                float a = base;
+                for (int k = 0; k < nl; ++k) {
+                    if (i < reach[k][0] || i > reach[k][1]) continue;
+                    float dx = x - lamps[k].x, dy = y - lamps[k].y;
+                    float t2 = (dx * dx + dy * dy) * lamps[k].inv2;
+                    if (!(t2 < 1)) continue;
+                    a *= 1 - lamps[k].strength * float(falloff_[int(t2 * 255)]) / 255.0f;
+                }
+                // Rounds half away from zero as lround does (a is never negative).
+                out[i] = std::uint8_t(int(double(a) + 0.5));
+            }
         }
     }
     SDL_Surface* surface =
@@ -97,19 +137,46 @@ void SdlLightMap::Draw(const DrawLights& lights, const WorldView& view, const Le
         if (SDL_IntersectRect(&area, &clip, &area)) {
             const float inv = 1 / letterbox.scale;
             const int w = area.w;
-            // Each light-map row widened to the output once (8.8 fixed point)...
-            lightRows_.resize(std::size_t(w) * std::size_t(lightH));
-            for (int x = 0; x < w; ++x) {
-                float u = (float(area.x + x) + 0.5f - letterbox.offX) * inv / cell - 0.5f;
-                int i0 = std::clamp(int(std::floor(u)), 0, kLightW - 1);
-                int i1 = std::min(i0 + 1, kLightW - 1);
-                int fu = u < 0 ? 0 : std::clamp(int((u - std::floor(u)) * 256), 0, 256);
-                for (int j = 0; j < lightH; ++j) {
-                    const std::uint8_t* a = &lightmap_[std::size_t(j) * kLightW];
-                    lightRows_[std::size_t(j) * w + x] =
-                        std::uint16_t(a[i0] * (256 - fu) + a[i1] * fu);
+            // Each light-map row widened to the output (8.8 fixed point), kept while the
+            // columns stay where they were: only rows of the map that changed are widened
+            // again, and only those the area needs.
+            const bool columnsMoved = !haveRows_ || w != rowsW_ || area.x != rowsX_ ||
+                                      lightH != rowsH_ || letterbox.scale != rowsScale_ ||
+                                      letterbox.offX != rowsOffX_;
+            if (columnsMoved) {
+                haveRows_ = true;
+                rowsW_ = w;
+                rowsX_ = area.x;
+                rowsH_ = lightH;
+                rowsScale_ = letterbox.scale;
+                rowsOffX_ = letterbox.offX;
+                lightRows_.resize(std::size_t(w) * std::size_t(lightH));
+                cols_.resize(std::size_t(w));
+                for (int x = 0; x < w; ++x) {
+                    float u = (float(area.x + x) + 0.5f - letterbox.offX) * inv / cell - 0.5f;
+                    int i0 = std::clamp(int(std::floor(u)), 0, kLightW - 1);
+                    int i1 = std::min(i0 + 1, kLightW - 1);
+                    int fu = u < 0 ? 0 : std::clamp(int((u - std::floor(u)) * 256), 0, 256);
+                    cols_[std::size_t(x)] = {std::uint8_t(i0), std::uint8_t(i1), std::uint16_t(fu)};
                 }
+                widened_.assign(std::size_t(lightH), 0);
+            } else if (mapChanged) {
+                for (int j = 0; j < lightH; ++j)
+                    if (std::memcmp(&lightmap_[std::size_t(j) * kLightW],
+                                    &widenedFrom_[std::size_t(j) * kLightW], kLightW) != 0)
+                        widened_[std::size_t(j)] = 0;
             }
+            auto widen = [&](int j) {
+                if (widened_[std::size_t(j)]) return;
+                widened_[std::size_t(j)] = 1;
+                const std::uint8_t* a = &lightmap_[std::size_t(j) * kLightW];
+                std::memcpy(&widenedFrom_[std::size_t(j) * kLightW], a, kLightW);
+                std::uint16_t* out = &lightRows_[std::size_t(j) * w];
+                for (int x = 0; x < w; ++x) {
+                    const Column& c = cols_[std::size_t(x)];
+                    out[x] = std::uint16_t(a[c.i0] * (256 - c.fu) + a[c.i1] * c.fu);
+                }
+            };
             // ...then per output row one blend of two of them, and the pixels scaled down.
             for (int y = area.y; y < area.y + area.h; ++y) {
                 float v = (float(y) + 0.5f - letterbox.offY) * inv / cell - 0.5f;
@@ -117,6 +184,8 @@ void SdlLightMap::Draw(const DrawLights& lights, const WorldView& view, const Le
                 int j1 = std::min(j0 + 1, lightH - 1);
                 std::uint32_t fv =
                     v < 0 ? 0 : std::uint32_t(std::clamp(int((v - std::floor(v)) * 256), 0, 256));
+                widen(j0);
+                widen(j1);
                 const std::uint16_t* __restrict r0 = &lightRows_[std::size_t(j0) * w];
                 const std::uint16_t* __restrict r1 = &lightRows_[std::size_t(j1) * w];
                 std::uint32_t* __restrict row =

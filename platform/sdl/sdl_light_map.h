@@ -43,8 +43,30 @@ class SdlLightMap {
     std::vector<std::uint8_t> lightmap_;
     std::uint8_t falloff_[256];
     SDL_Texture* lightTex_ = nullptr;
-    std::vector<std::uint8_t> uploaded_;    // what the texture holds (accelerated renderers)
-    std::vector<std::uint16_t> lightRows_;  // the light map widened to the output, per row
+    std::vector<std::uint8_t> uploaded_;  // what the texture holds (accelerated renderers)
+    // What the map was last worked out from: the same lamps over the same view give it again.
+    struct LightKey {
+        float base;
+        int rows, lamps;
+        struct {
+            float x, y, inv2, strength;
+        } lamp[16];
+    };
+    LightKey mapKey_{};
+    bool haveMap_ = false;
+    // The light map widened to the output, per row, for the columns it was widened for; a
+    // row is widened again only when its part of the map changed.
+    struct Column {
+        std::uint8_t i0, i1;
+        std::uint16_t fu;
+    };
+    std::vector<std::uint16_t> lightRows_;
+    std::vector<Column> cols_;
+    std::vector<std::uint8_t> widened_;      // per map row: lightRows_ holds it
+    std::vector<std::uint8_t> widenedFrom_;  // the map rows lightRows_ was widened from
+    bool haveRows_ = false;
+    int rowsW_ = 0, rowsX_ = 0, rowsH_ = 0;
+    float rowsScale_ = 0, rowsOffX_ = 0;
 };
 
 }  // namespace sd

@@ -223,6 +223,7 @@ void SdlRenderer::Draw(Scene& scene) {
     }
     lastHash_ = h;
     pending_ = true;
+    whole_ = !partial;
 }
 
 }  // namespace sd

@@ -41,6 +41,8 @@ class SdlRenderer : public FrameDrawer {
     // already on screen.
     void Draw(Scene& scene) override;
     bool FramePending() const { return pending_; }
+    // The last frame drawn was drawn whole, not only where UI items changed.
+    bool DrewWhole() const { return whole_; }
     void MarkPresented() { pending_ = false; }
     void ForceRedraw() {
         lastHash_ = 0;
@@ -100,6 +102,7 @@ class SdlRenderer : public FrameDrawer {
     std::vector<UiDrawn> lastUi_;
     std::vector<SDL_Rect> dirty_;
     bool pending_ = false;
+    bool whole_ = false;
 };
 
 }  // namespace sd

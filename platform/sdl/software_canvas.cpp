@@ -68,6 +68,13 @@ FrameDrawer& SoftwareCanvas::drawer() {
     return *impl_->drawer;
 }
 
+SoftwareCanvas::Drawn SoftwareCanvas::TakeDrawn() {
+    if (!impl_->drawer || !impl_->drawer->FramePending()) return Drawn::Nothing;
+    impl_->drawer->MarkPresented();
+    SDL_RenderFlush(impl_->renderer);
+    return impl_->drawer->DrewWhole() ? Drawn::Whole : Drawn::Part;
+}
+
 std::uint32_t SoftwareCanvas::Pixel(int x, int y) const {
     SDL_Surface* s = impl_->surface;
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;

@@ -32,6 +32,10 @@ class SoftwareCanvas {
     std::vector<DrawCacheUse> CacheUses() const;
     // For an engine that draws each frame onto this canvas.
     FrameDrawer& drawer();
+    // What that drawer drew since last asked: nothing (the frame matched the last), only the
+    // parts where UI items changed, or a whole frame of the scene as it is now.
+    enum class Drawn { Nothing, Part, Whole };
+    Drawn TakeDrawn();
 
   private:
     struct Impl;

@@ -1,0 +1,146 @@
+// The window's way of drawing in software (what it keeps from frame to frame: the dark, the
+// terrain, the picture on the target) must give the very pixels a whole redraw on a fresh
+// canvas gives, in play, deep in the dark while drilling and scrolling, in the opening and in
+// the menu.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gameview/driver_hooks.h"
+#include "platform/sdl/software_canvas.h"
+#include "tests/support/game_fixture.h"
+
+namespace sd {
+namespace {
+
+using test::TestGame;
+
+struct Case {
+    const char* name;
+    int w, h;  // the output, in pixels: the game's usual window and the canvas's own size
+    std::function<void(TestGame&)> setUp;
+    // Before frame `i`: what the player does.
+    std::function<void(TestGame&, int)> play;
+    int frames;
+};
+
+void Story(TestGame& g, int level) {
+    g.prefs.SetString("Mode", "story");
+    g.prefs.SetInt("SawTutorial", 1);
+    g.prefs.SetInt("LevelToLoad", level);
+    g.prefs.SetInt("drillUpgrade", 6);
+}
+
+void Place(TestGame& g, int x, int y) {
+    std::string err;
+    DriverHooks hooks = MakeDriverHooks();
+    ASSERT_TRUE(hooks.place && hooks.place(g.scene(), x, y, err)) << err;
+}
+
+// Holds Down from `from` on, and now and then steps aside, so the view scrolls and blocks
+// break under the lamp.
+void Drill(TestGame& g, int i, int from) {
+    if (i == from) g.engine.input.KeyEvent(Key::Down, true);
+    if (i > from && i % 90 == 45) g.engine.input.KeyEvent(Key::Left, true);
+    if (i > from && i % 90 == 55) g.engine.input.KeyEvent(Key::Left, false);
+}
+
+// Draws each frame as the window does and, where it was drawn whole, a fresh canvas draws the
+// scene as it stands at that moment (later steps of the frame may change it) to compare.
+struct Checker : FrameDrawer {
+    Engine& engine;
+    int w, h;
+    SoftwareCanvas window;
+    int frame = 0, drawn = 0, compared = 0, failedAt = -1;
+    std::string failure;
+    Checker(Engine& e, int width, int height)
+        : engine(e), w(width), h(height), window(e.images, e.log, width, height) {}
+    void Draw(Scene& scene) override {
+        ++frame;
+        window.drawer().Draw(scene);
+        // A frame drawn in parts keeps the rest from an earlier frame whose world differed
+        // by less than a pixel, by design; the whole frames after it are checked, and the
+        // partial redraw test checks the parts themselves.
+        if (window.TakeDrawn() != SoftwareCanvas::Drawn::Whole || failedAt >= 0) return;
+        // Every frame early on, then every third: the caches' first and later frames.
+        if (++drawn > 20 && drawn % 3 != 0) return;
+        SoftwareCanvas whole(engine.images, engine.log, w, h);
+        if (!whole.ok()) return;
+        whole.DrawScene(scene);
+        int differ = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (window.Pixel(x, y) != whole.Pixel(x, y) && differ++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        ++compared;
+        if (differ == 0) return;
+        failedAt = frame;
+        failure = "frame " + std::to_string(frame) + ": " + std::to_string(differ) +
+                  " pixels differ, the first at " + std::to_string(firstX) + "," +
+                  std::to_string(firstY);
+        std::string err;
+        window.SavePng("/tmp/wf-window.png", err);
+        whole.SavePng("/tmp/wf-whole.png", err);
+    }
+};
+
+TEST(WindowFrames, DrawnAsTheWindowDrawsMatchesAWholeRedraw) {
+    const Case cases[] = {
+        {"level 1, idle then drilling", 648, 1152,
+         [](TestGame& g) {
+             Story(g, 1);
+             g.Load("Game");
+         },
+         [](TestGame& g, int i) { Drill(g, i, 120); }, 420},
+        {"level 6, deep in the dark, drilling", 648, 1152,
+         [](TestGame& g) {
+             Story(g, 6);
+             g.Load("Game");
+             g.Frames(30);
+             Place(g, 0, -60);
+         },
+         [](TestGame& g, int i) { Drill(g, i, 20); }, 300},
+        {"level 6 at the canvas's own size", 720, 1280,
+         [](TestGame& g) {
+             Story(g, 6);
+             g.Load("Game");
+             g.Frames(30);
+             Place(g, 1, -40);
+         },
+         [](TestGame& g, int i) { Drill(g, i, 10); }, 150},
+        {"the opening", 648, 1152,
+         [](TestGame& g) {
+             g.prefs.SetString("Mode", "story");
+             g.Load("StoryStart");
+         },
+         [](TestGame& g, int i) {
+             // A touch now and then moves the dialog on.
+             g.engine.input.PointerEvent(i % 150 == 100, {360, 200});
+         },
+         900},
+        {"the main menu", 648, 1152, [](TestGame& g) { g.Load("MainMenu"); }, [](TestGame&, int) {},
+         120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame g;
+        c.setUp(g);
+        Checker check(g.engine, c.w, c.h);
+        ASSERT_TRUE(check.window.ok());
+        g.engine.drawer = &check;
+        for (int i = 0; i < c.frames && check.failedAt < 0; ++i) {
+            c.play(g, i);
+            g.engine.Frame(1.0f / 60);
+        }
+        EXPECT_EQ(check.failedAt, -1) << check.failure;
+        EXPECT_GT(check.compared, 0);
+        g.engine.drawer = &g.drawer;
+    }
+}
+
+}  // namespace
+}  // namespace sd
