@@ -70,7 +70,8 @@ void SdlRenderer::PaintWorldText(const DrawWorldText& t) {
 
 // Budgets follow the output's size, as the pictures they hold do: about one and a half
 // screens of scaled copies, half a screen of texts, and for the terrain two views' worth of
-// strips (at least a screen's).
+// strips (at least a screen's); in software the strips are kept at the output's scale, a view
+// of them a screen's worth, so a third more than that.
 void SdlRenderer::SetBudgets() {
     const std::size_t screen = TextureBytes(std::max(1, painter_.letterbox().outW),
                                             std::max(1, painter_.letterbox().outH));
@@ -78,7 +79,8 @@ void SdlRenderer::SetBudgets() {
     // The pictures' own textures are at the art's size, whatever the output's.
     painter_.SetImageBudget(4 * kMiB);
     texts_.SetBudget(std::max<std::size_t>(kMiB, screen / 2));
-    terrain_.SetBudget(std::max<std::size_t>(kMiB, screen / 3));
+    terrain_.SetBudget(
+        std::max<std::size_t>(kMiB, painter_.software() ? screen * 4 / 3 : screen / 3));
 }
 
 std::vector<DrawCacheUse> SdlRenderer::CacheUses() const {

@@ -19,13 +19,25 @@ constexpr int kChunkH = 16;    // terrain strip height: one row of cells
 }  // namespace
 
 SdlTerrainCache::~SdlTerrainCache() {
-    for (Chunk& c : chunks_)
+    for (Chunk& c : chunks_) {
         if (c.tex) SDL_DestroyTexture(c.tex);
+        if (c.scaled) SDL_DestroyTexture(c.scaled);
+    }
+}
+
+void SdlTerrainCache::DropScaled(Chunk& c) {
+    if (!c.scaled) return;
+    SDL_DestroyTexture(c.scaled);
+    c.scaled = nullptr;
+    bytes_ -= TextureBytes(c.scaledW, c.scaledH);
+    c.drawn.clear();
 }
 
 void SdlTerrainCache::Invalidate() {
-    for (Chunk& c : chunks_)
+    for (Chunk& c : chunks_) {
         c.dirty = true;
+        DropScaled(c);
+    }
 }
 
 void SdlTerrainCache::Rebuild() {
@@ -60,8 +72,10 @@ void SdlTerrainCache::Update(const std::vector<DrawSprite>& terrain) {
         h = std::clamp(h, 1, 65536);
     }
     if (ox != originX_ || otop != originTop_ || w != cacheW_ || h != cacheH_) {
-        for (Chunk& c : chunks_)
+        for (Chunk& c : chunks_) {
             if (c.tex) SDL_DestroyTexture(c.tex);
+            if (c.scaled) SDL_DestroyTexture(c.scaled);
+        }
         chunks_.clear();
         bytes_ = 0;
         originX_ = ox;
@@ -112,6 +126,8 @@ void SdlTerrainCache::Update(const std::vector<DrawSprite>& terrain) {
         if (hv != c.hash) {
             c.hash = hv;
             c.dirty = true;
+            c.clearCut = true;
+            DropScaled(c);
         }
     }
 }
@@ -176,13 +192,17 @@ void SdlTerrainCache::KeepInBudget() {
     while (bytes_ > budget_) {
         Chunk* oldest = nullptr;
         for (Chunk& c : chunks_)
-            if (c.tex && c.lastUse < painter_.frame() && (!oldest || c.lastUse < oldest->lastUse))
+            if ((c.tex || c.scaled) && c.lastUse < painter_.frame() &&
+                (!oldest || c.lastUse < oldest->lastUse))
                 oldest = &c;
         if (!oldest) return;
-        SDL_DestroyTexture(oldest->tex);
-        oldest->tex = nullptr;
+        DropScaled(*oldest);
+        if (oldest->tex) {
+            SDL_DestroyTexture(oldest->tex);
+            oldest->tex = nullptr;
+            bytes_ -= TextureBytes(oldest->w, oldest->h);
+        }
         oldest->dirty = true;
-        bytes_ -= TextureBytes(oldest->w, oldest->h);
     }
 }
 
@@ -208,8 +228,8 @@ void SdlTerrainCache::Blit(const WorldView& view) {
         for (int cc = 0; cc < chunkCols_; ++cc) {
             Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];
             if (c.sprites.empty()) continue;
-            if (c.dirty || !c.tex) DrawChunk(c);
-            if (!c.tex) continue;
+            if (c.dirty || (!c.tex && !c.scaled)) DrawChunk(c);
+            if (!c.tex && !c.scaled) continue;
             c.lastUse = painter_.frame();
             int sx0 = std::max(c.x, int(std::floor(viewL))),
                 sx1 = std::min(c.x + c.w, int(std::ceil(viewR)));
@@ -219,6 +239,23 @@ void SdlTerrainCache::Blit(const WorldView& view) {
             int dy0 = Round(canvasY0 + float(sy0) * scale),
                 dy1 = Round(canvasY0 + float(sy1) * scale);
             if (dy1 <= dy0) continue;
+            // In software a strip seen whole is copied from its scaled copy: the same pixels
+            // the scaled copies below give, for far less work, and clipped to any part of the
+            // frame without moving a pixel.
+            if (painter_.software() && sy0 == c.y && sy1 == c.y + c.h) {
+                dx_.clear();
+                int from = 0;
+                for (std::size_t k = 0; k < c.spans.size(); ++k) {
+                    int to = c.spans[k];
+                    int a = std::max(sx0, c.x + from), b = std::min(sx1, c.x + to);
+                    from = to;
+                    dx_.push_back(b > a ? Round(canvasX0 + float(a) * scale) : 0);
+                    dx_.push_back(b > a ? Round(canvasX0 + float(b) * scale) : 0);
+                }
+                if (BlitScaled(c, sx0, sx1, dx_, dy0, dy1 - dy0)) continue;
+            }
+            if (!c.tex) DrawChunk(c);
+            if (!c.tex) continue;
             // Span by span: see-through ones blended, solid ones copied as they are.
             int from = 0;
             for (std::size_t k = 0; k < c.spans.size(); ++k) {
@@ -235,6 +272,98 @@ void SdlTerrainCache::Blit(const WorldView& view) {
                 SDL_RenderCopy(painter_.renderer(), c.tex, &src, &dst);
             }
         }
+}
+
+}  // namespace sd
+
+namespace sd {
+
+bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<int>& dx, int dy0,
+                                 int dh) {
+    // What the copy must be made for: the visible columns, and each span's output width.
+    key_.clear();
+    key_.push_back(sx0);
+    key_.push_back(sx1);
+    key_.push_back(dh);
+    int base = 0;
+    bool first = true;
+    for (std::size_t k = 0; k + 1 < dx.size(); k += 2) {
+        if (dx[k + 1] <= dx[k]) {
+            key_.push_back(-1);
+            key_.push_back(-1);
+            continue;
+        }
+        if (first) base = dx[k];
+        first = false;
+        key_.push_back(dx[k] - base);
+        key_.push_back(dx[k + 1] - base);
+    }
+    if (first) return true;  // nothing of it in view
+    SDL_Renderer* r = painter_.renderer();
+    if (!c.scaled || c.drawn != key_) {
+        DropScaled(c);
+        if (!c.clearCut) return false;
+        if (!c.tex) DrawChunk(c);
+        if (!c.tex || !c.clearCut) return false;
+        int w = 0;
+        for (std::size_t k = 0; k + 1 < dx.size(); k += 2)
+            if (dx[k + 1] > dx[k]) w = dx[k + 1] - base;
+        if (w <= 0 || dh <= 0) return false;
+        c.scaled = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, dh);
+        if (!c.scaled) return false;
+        c.scaledW = w;
+        c.scaledH = dh;
+        bytes_ += TextureBytes(w, dh);
+        c.drawn = key_;
+        SDL_Rect clip;
+        const bool clipped = SDL_RenderIsClipEnabled(r);
+        SDL_RenderGetClipRect(r, &clip);
+        SDL_SetRenderTarget(r, c.scaled);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_NONE);
+        int from = 0;
+        for (std::size_t k = 0; k < c.spans.size(); ++k) {
+            int to = c.spans[k];
+            int a = std::max(sx0, c.x + from), b = std::min(sx1, c.x + to);
+            from = to;
+            if (b <= a || dx[2 * k + 1] <= dx[2 * k]) continue;
+            SDL_Rect src{a - c.x, 0, b - a, c.h};
+            SDL_Rect dst{dx[2 * k] - base, 0, dx[2 * k + 1] - dx[2 * k], dh};
+            SDL_RenderCopy(r, c.tex, &src, &dst);
+        }
+        // A see-through span blends 1:1 exactly as it blended scaled only where every pixel
+        // is fully opaque or fully clear; a strip with any other pixel is drawn as before.
+        readBack_.resize(std::size_t(w) * std::size_t(dh));
+        bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(),
+                                       w * 4) == 0;
+        for (std::size_t i = 0; ok && i < readBack_.size(); ++i) {
+            std::uint32_t a = readBack_[i] >> 24;
+            ok = a == 0 || a == 255;
+        }
+        if (readBack_.size() > 64 * 1024) std::vector<std::uint32_t>().swap(readBack_);
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+        if (!ok) {
+            c.clearCut = false;
+            DropScaled(c);
+            return false;
+        }
+        // The art strip is drawn again only if the copy must be made again.
+        bytes_ -= TextureBytes(c.w, c.h);
+        SDL_DestroyTexture(c.tex);
+        c.tex = nullptr;
+    }
+    for (std::size_t k = 0; k + 1 < dx.size(); k += 2) {
+        if (dx[k + 1] <= dx[k]) continue;
+        SDL_Rect src{dx[k] - base, 0, dx[k + 1] - dx[k], dh};
+        SDL_Rect dst{dx[k], dy0, src.w, dh};
+        SDL_SetTextureBlendMode(c.scaled, (k / 2) % 2 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(r, c.scaled, &src, &dst);
+    }
+    return true;
 }
 
 }  // namespace sd

@@ -49,8 +49,22 @@ class SdlTerrainCache {
         // copied without blending, the fast path, above all in software.
         std::vector<int> spans;
         std::vector<std::uint32_t> sprites;
+        // Software: the strip as the view shows it, each span scaled to its output size once
+        // (by SDL, as the copy to the screen would scale it), so a frame copies it as it is.
+        // Kept while the spans land at the same widths and height; `drawn` are the spans'
+        // art columns and output edges it was made for, relative to its first.
+        SDL_Texture* scaled = nullptr;
+        int scaledW = 0, scaledH = 0;
+        std::vector<int> drawn;
+        bool clearCut = true;  // every pixel fully opaque or fully clear: blends the same 1:1
     };
     void DrawChunk(Chunk& c);
+    void DropScaled(Chunk& c);
+    // Copies the spans of `c` between art columns sx0 and sx1 at (dx[k], dy0), dh tall, from
+    // its scaled copy, made first if need be. False when it cannot, to draw them as before.
+    bool BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<int>& dx, int dy0, int dh);
+    std::vector<int> dx_, key_;
+    std::vector<std::uint32_t> readBack_;
 
     SdlPainter& painter_;
     Log& log_;
