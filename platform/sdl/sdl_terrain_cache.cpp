@@ -126,8 +126,7 @@ void SdlTerrainCache::Update(const std::vector<DrawSprite>& terrain) {
         if (hv != c.hash) {
             c.hash = hv;
             c.dirty = true;
-            c.clearCut = true;
-            DropScaled(c);
+            c.drawn.clear();  // the scaled copy is made again, in the same texture if it fits
         }
     }
 }
@@ -171,6 +170,20 @@ void SdlTerrainCache::DrawChunk(Chunk& c) {
                 std::memset(&coverage_[std::size_t(y) * c.w + cx0], 1,
                             std::size_t(std::max(0, cx1 - cx0)));
         }
+    }
+    if (painter_.software()) {
+        // A see-through span blends 1:1 exactly as it blends scaled only where every pixel
+        // is fully opaque or fully clear; a strip with any other pixel is scaled as it is
+        // copied, as before.
+        readBack_.resize(std::size_t(c.w) * std::size_t(c.h));
+        bool ok = SDL_RenderReadPixels(painter_.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                       readBack_.data(), c.w * 4) == 0;
+        for (std::size_t i = 0; ok && i < readBack_.size(); ++i) {
+            std::uint32_t a = readBack_[i] >> 24;
+            ok = a == 0 || a == 255;
+        }
+        c.clearCut = ok;
+        c.drawn.clear();
     }
     SDL_SetRenderTarget(painter_.renderer(), nullptr);
     c.spans.clear();
@@ -228,8 +241,8 @@ void SdlTerrainCache::Blit(const WorldView& view) {
         for (int cc = 0; cc < chunkCols_; ++cc) {
             Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];
             if (c.sprites.empty()) continue;
-            if (c.dirty || (!c.tex && !c.scaled)) DrawChunk(c);
-            if (!c.tex && !c.scaled) continue;
+            if (c.dirty || !c.tex) DrawChunk(c);
+            if (!c.tex) continue;
             c.lastUse = painter_.frame();
             int sx0 = std::max(c.x, int(std::floor(viewL))),
                 sx1 = std::min(c.x + c.w, int(std::ceil(viewR)));
@@ -254,8 +267,6 @@ void SdlTerrainCache::Blit(const WorldView& view) {
                 }
                 if (BlitScaled(c, sx0, sx1, dx_, dy0, dy1 - dy0)) continue;
             }
-            if (!c.tex) DrawChunk(c);
-            if (!c.tex) continue;
             // Span by span: see-through ones blended, solid ones copied as they are.
             int from = 0;
             for (std::size_t k = 0; k < c.spans.size(); ++k) {
@@ -300,20 +311,21 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
     }
     if (first) return true;  // nothing of it in view
     SDL_Renderer* r = painter_.renderer();
+    if (!c.clearCut || !c.tex) return false;
     if (!c.scaled || c.drawn != key_) {
-        DropScaled(c);
-        if (!c.clearCut) return false;
-        if (!c.tex) DrawChunk(c);
-        if (!c.tex || !c.clearCut) return false;
         int w = 0;
         for (std::size_t k = 0; k + 1 < dx.size(); k += 2)
             if (dx[k + 1] > dx[k]) w = dx[k + 1] - base;
         if (w <= 0 || dh <= 0) return false;
-        c.scaled = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, dh);
-        if (!c.scaled) return false;
-        c.scaledW = w;
-        c.scaledH = dh;
-        bytes_ += TextureBytes(w, dh);
+        if (c.scaled && (c.scaledW != w || c.scaledH != dh)) DropScaled(c);
+        if (!c.scaled) {
+            c.scaled =
+                SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, dh);
+            if (!c.scaled) return false;
+            c.scaledW = w;
+            c.scaledH = dh;
+            bytes_ += TextureBytes(w, dh);
+        }
         c.drawn = key_;
         SDL_Rect clip;
         const bool clipped = SDL_RenderIsClipEnabled(r);
@@ -334,27 +346,8 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
             SDL_Rect dst{dx[2 * k] - base, 0, dx[2 * k + 1] - dx[2 * k], dh};
             SDL_RenderCopy(r, c.tex, &src, &dst);
         }
-        // A see-through span blends 1:1 exactly as it blended scaled only where every pixel
-        // is fully opaque or fully clear; a strip with any other pixel is drawn as before.
-        readBack_.resize(std::size_t(w) * std::size_t(dh));
-        bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(),
-                                       w * 4) == 0;
-        for (std::size_t i = 0; ok && i < readBack_.size(); ++i) {
-            std::uint32_t a = readBack_[i] >> 24;
-            ok = a == 0 || a == 255;
-        }
-        if (readBack_.size() > 64 * 1024) std::vector<std::uint32_t>().swap(readBack_);
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
-        if (!ok) {
-            c.clearCut = false;
-            DropScaled(c);
-            return false;
-        }
-        // The art strip is drawn again only if the copy must be made again.
-        bytes_ -= TextureBytes(c.w, c.h);
-        SDL_DestroyTexture(c.tex);
-        c.tex = nullptr;
     }
     for (std::size_t k = 0; k + 1 < dx.size(); k += 2) {
         if (dx[k + 1] <= dx[k]) continue;

@@ -51,8 +51,9 @@ class SdlTerrainCache {
         std::vector<std::uint32_t> sprites;
         // Software: the strip as the view shows it, each span scaled to its output size once
         // (by SDL, as the copy to the screen would scale it), so a frame copies it as it is.
-        // Kept while the spans land at the same widths and height; `drawn` are the spans'
-        // art columns and output edges it was made for, relative to its first.
+        // Made again when the strip changed or its spans land at other widths or height;
+        // `drawn` are the spans' art columns and output edges it was made for, relative to
+        // its first (empty: to be made again).
         SDL_Texture* scaled = nullptr;
         int scaledW = 0, scaledH = 0;
         std::vector<int> drawn;
