@@ -9,6 +9,8 @@
 #include <string>
 
 #include "gameview/driver_hooks.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/draw_list_hash.h"
 #include "platform/sdl/software_canvas.h"
 #include "tests/support/game_fixture.h"
 
@@ -24,6 +26,7 @@ struct Case {
     // Before frame `i`: what the player does.
     std::function<void(TestGame&, int)> play;
     int frames;
+    int parts = -1;  // frames drawn in parts that must be among those checked, at least
 };
 
 void Story(TestGame& g, int level) {
@@ -53,17 +56,46 @@ struct Checker : FrameDrawer {
     Engine& engine;
     int w, h;
     SoftwareCanvas window;
-    int frame = 0, drawn = 0, compared = 0, failedAt = -1;
+    int frame = 0, drawn = 0, compared = 0, comparedParts = 0, failedAt = -1;
     std::string failure;
     Checker(Engine& e, int width, int height)
         : engine(e), w(width), h(height), window(e.images, e.log, width, height) {}
+    std::uint64_t wholeWorld = 0;
+    DrawList list;
+    // Everything but the UI, exactly as it stands (no rounding to pixels).
+    std::uint64_t ExactWorld(Scene& scene) {
+        BuildDrawList(scene, list, 0);
+        FrameHasher h;
+        h.F(list.cameraPos.x);
+        h.F(list.cameraPos.y);
+        h.F(list.orthoSize);
+        h.I(std::int64_t(list.terrainVersion));
+        for (const DrawSprite& s : list.sprites) {
+            h.S(s.sprite);
+            h.R(s.world);
+            h.F(s.color.r + 2 * s.color.g + 4 * s.color.b + 8 * s.color.a);
+            h.I(s.flipX * 1000003 + s.layer * 7919 + s.order);
+        }
+        for (const DrawWorldText& t : list.texts) {
+            h.Str(t.text);
+            h.F(t.center.x + 3 * t.center.y + 7 * t.size);
+        }
+        h.F(list.lights.ambient);
+        for (const DrawLights::Lamp& l : list.lights.lamps)
+            h.F(l.pos.x + 3 * l.pos.y + 7 * l.range + 11 * l.intensity);
+        return h.h;
+    }
     void Draw(Scene& scene) override {
         ++frame;
         window.drawer().Draw(scene);
-        // A frame drawn in parts keeps the rest from an earlier frame whose world differed
-        // by less than a pixel, by design; the whole frames after it are checked, and the
-        // partial redraw test checks the parts themselves.
-        if (window.TakeDrawn() != SoftwareCanvas::Drawn::Whole || failedAt >= 0) return;
+        // A frame drawn in parts keeps the rest from an earlier frame, whose world may have
+        // differed by less than a pixel, by design: checked only when its world is exactly
+        // the last whole frame's (the partial redraw test checks the parts themselves).
+        const SoftwareCanvas::Drawn drew = window.TakeDrawn();
+        if (drew == SoftwareCanvas::Drawn::Nothing || failedAt >= 0) return;
+        const std::uint64_t world = ExactWorld(scene);
+        if (drew == SoftwareCanvas::Drawn::Whole) wholeWorld = world;
+        if (drew == SoftwareCanvas::Drawn::Part && world != wholeWorld) return;
         // Every frame early on, then every third: the caches' first and later frames.
         if (++drawn > 20 && drawn % 3 != 0) return;
         SoftwareCanvas whole(engine.images, engine.log, w, h);
@@ -77,14 +109,12 @@ struct Checker : FrameDrawer {
                     firstY = y;
                 }
         ++compared;
+        comparedParts += drew == SoftwareCanvas::Drawn::Part;
         if (differ == 0) return;
         failedAt = frame;
         failure = "frame " + std::to_string(frame) + ": " + std::to_string(differ) +
                   " pixels differ, the first at " + std::to_string(firstX) + "," +
                   std::to_string(firstY);
-        std::string err;
-        window.SavePng("/tmp/wf-window.png", err);
-        whole.SavePng("/tmp/wf-whole.png", err);
     }
 };
 
@@ -121,7 +151,7 @@ TEST(WindowFrames, DrawnAsTheWindowDrawsMatchesAWholeRedraw) {
              // A touch now and then moves the dialog on.
              g.engine.input.PointerEvent(i % 150 == 100, {360, 200});
          },
-         900},
+         900, 50},
         {"the main menu", 648, 1152, [](TestGame& g) { g.Load("MainMenu"); }, [](TestGame&, int) {},
          120},
     };
@@ -138,6 +168,7 @@ TEST(WindowFrames, DrawnAsTheWindowDrawsMatchesAWholeRedraw) {
         }
         EXPECT_EQ(check.failedAt, -1) << check.failure;
         EXPECT_GT(check.compared, 0);
+        EXPECT_GT(check.comparedParts, c.parts);
         g.engine.drawer = &g.drawer;
     }
 }

@@ -174,6 +174,34 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     texts_.DropUnusedFor(SdlPainter::kStaleFrames);
 }
 
+// A text item that changed only in its words, drawn the same way in the same box.
+bool SdlRenderer::TextChangedArea(const DrawUi& was, const DrawUi& now, SDL_Rect& out) {
+    if (was.kind != DrawUi::Text || now.kind != DrawUi::Text) return false;
+    const DrawUiText &a = was.text, &b = now.text;
+    const Rect &ra = was.rect, &rb = now.rect;
+    if (ra.x != rb.x || ra.y != rb.y || ra.w != rb.w || ra.h != rb.h ||
+        was.disabled != now.disabled || a.fontSize != b.fontSize || a.color != b.color ||
+        a.align != b.align || a.wrap != b.wrap || a.alignTop != b.alignTop ||
+        a.outline != b.outline || a.bold != b.bold)
+        return false;
+    const float s = painter_.letterbox().scale;
+    const SDL_Rect rect = painter_.OutRect(now.rect);
+    const Vec2 at = painter_.Out({now.rect.x, now.rect.y});
+    Color c = b.color;
+    if (now.disabled) c.a *= 0.6f;
+    const int px = std::max(1, Round(b.fontSize * s));
+    const int wrap = b.wrap ? std::max(1, rect.w) : 0;
+    const Rect box{at.x, at.y, now.rect.w * s, now.rect.h * s};
+    // Both must be laid out already: the new one is, by Extent().
+    SdlTextCache::Placed pa{&a.text, px, b.bold, c, b.outline, b.align, wrap, box, b.alignTop};
+    SdlTextCache::Placed pb{&b.text, px, b.bold, c, b.outline, b.align, wrap, box, b.alignTop};
+    if (c.a <= 0) {
+        out = {rect.x, rect.y, 0, 0};
+        return true;
+    }
+    return texts_.ChangedArea(pa, pb, out);
+}
+
 void SdlRenderer::Draw(Scene& scene) {
     // A new scene may reuse the old one's address and count its terrain versions the same
     // way, so a scene change always draws the terrain again.
@@ -191,9 +219,15 @@ void SdlRenderer::Draw(Scene& scene) {
     dirty_.clear();
     for (std::size_t i = 0; i < list_.ui.size(); ++i) {
         UiDrawn now{HashDrawUi(list_.ui[i]), ui_.Extent(list_.ui[i])};
-        if (partial && now.hash != lastUi_[i].hash)
-            for (const SDL_Rect& r : {lastUi_[i].extent, now.extent})
-                if (r.w > 0 && r.h > 0) dirty_.push_back(r);
+        SDL_Rect changed;
+        if (partial && now.hash != lastUi_[i].hash) {
+            if (i < lastItems_.size() && TextChangedArea(lastItems_[i], list_.ui[i], changed)) {
+                if (changed.w > 0 && changed.h > 0) dirty_.push_back(changed);
+            } else {
+                for (const SDL_Rect& r : {lastUi_[i].extent, now.extent})
+                    if (r.w > 0 && r.h > 0) dirty_.push_back(r);
+            }
+        }
         if (i < lastUi_.size())
             lastUi_[i] = now;
         else
@@ -201,6 +235,11 @@ void SdlRenderer::Draw(Scene& scene) {
     }
     lastUi_.resize(list_.ui.size());
     lastWorld_ = world;
+    if (painter_.software()) {
+        lastItems_.resize(list_.ui.size());
+        for (std::size_t i = 0; i < list_.ui.size(); ++i)
+            lastItems_[i] = list_.ui[i];  // strings keep their room from frame to frame
+    }
     // Overlapping areas become one; many, or most of the screen, cost no less drawn whole.
     for (bool merged = true; merged;) {
         merged = false;

@@ -100,6 +100,10 @@ class SdlRenderer : public FrameDrawer {
     };
     std::uint64_t lastWorld_ = 0;
     std::vector<UiDrawn> lastUi_;
+    // The UI items on the target, for a text that changed: only where its pixels differ is
+    // drawn again.
+    std::vector<DrawUi> lastItems_;
+    bool TextChangedArea(const DrawUi& was, const DrawUi& now, SDL_Rect& out);
     std::vector<SDL_Rect> dirty_;
     bool pending_ = false;
     bool whole_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/sdl/sdl_draw_util.h"
@@ -18,13 +19,7 @@ SdlTextCache::~SdlTextCache() {
 CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Color color,
                                  bool outline, TextAlign align, int wrapWidth) {
     if (!fonts_) return nullptr;
-    std::uint32_t rgb = Pack(color) | 0xff;
-    keyBuf_.clear();
-    keyBuf_.append(text);
-    char tail[64];
-    int n = std::snprintf(tail, sizeof tail, "\x1f%d|%d|%d|%d|%d|%08x", px, int(bold), int(outline),
-                          int(align), wrapWidth, unsigned(rgb));
-    keyBuf_.append(tail, std::size_t(std::max(0, n)));
+    Key(text, px, bold, color, outline, align, wrapWidth);
     if (CachedTexture* c = cache_.Find(keyBuf_)) return c->tex ? c : nullptr;
     TTF_Font* font = fonts_->Get(px, bold);
     if (!font) {
@@ -73,6 +68,21 @@ CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Col
     }
     // Room first, so the texts it replaces are gone before the new one is made.
     if (TextureBytes(s->w, s->h) <= cache_.budget()) cache_.MakeRoom(TextureBytes(s->w, s->h));
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && TextureBytes(s->w, s->h) <= kRecentBytes &&
+        SDL_LockSurface(s) == 0) {
+        Recent& k = recent_[recentNext_];
+        recentNext_ = 1 - recentNext_;
+        k.key = keyBuf_;
+        k.w = s->w;
+        k.h = s->h;
+        k.px.resize(std::size_t(s->w) * std::size_t(s->h));
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(&k.px[std::size_t(y) * std::size_t(s->w)],
+                        static_cast<const std::uint8_t*>(s->pixels) +
+                            std::size_t(y) * std::size_t(s->pitch),
+                        std::size_t(s->w) * 4);
+        SDL_UnlockSurface(s);
+    }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
     int w = s->w, h = s->h;
     SDL_FreeSurface(s);
@@ -95,13 +105,79 @@ void SdlTextCache::Draw(const std::string& text, int px, bool bold, Color color,
     if (color.a <= 0) return;
     CachedTexture* c = Get(text, px, bold, color, outline, align, wrapWidth);
     if (!c) return;
-    float x = align == TextAlign::Left    ? box.x
-              : align == TextAlign::Right ? box.x + box.w - float(c->w)
-                                          : box.x + (box.w - float(c->w)) / 2;
-    float y = top ? box.y : box.y + (box.h - float(c->h)) / 2;
-    SDL_Rect dst{Round(x), Round(y), c->w, c->h};
+    SDL_Rect dst = Place(c->w, c->h, align, box, top);
     SDL_SetTextureAlphaMod(c->tex, To8(color.a));
     SDL_RenderCopy(r_, c->tex, nullptr, &dst);
+}
+
+}  // namespace sd
+
+namespace sd {
+
+void SdlTextCache::Key(const std::string& text, int px, bool bold, Color color, bool outline,
+                       TextAlign align, int wrapWidth) {
+    std::uint32_t rgb = Pack(color) | 0xff;
+    keyBuf_.clear();
+    keyBuf_.append(text);
+    char tail[64];
+    int n = std::snprintf(tail, sizeof tail, "\x1f%d|%d|%d|%d|%d|%08x", px, int(bold), int(outline),
+                          int(align), wrapWidth, unsigned(rgb));
+    keyBuf_.append(tail, std::size_t(std::max(0, n)));
+}
+
+SDL_Rect SdlTextCache::Place(int w, int h, TextAlign align, const Rect& box, bool top) const {
+    float x = align == TextAlign::Left    ? box.x
+              : align == TextAlign::Right ? box.x + box.w - float(w)
+                                          : box.x + (box.w - float(w)) / 2;
+    float y = top ? box.y : box.y + (box.h - float(h)) / 2;
+    return {Round(x), Round(y), w, h};
+}
+
+const SdlTextCache::Recent* SdlTextCache::FindRecent(const std::string& key) const {
+    for (const Recent& k : recent_)
+        if (!k.px.empty() && k.key == key) return &k;
+    return nullptr;
+}
+
+bool SdlTextCache::ChangedArea(const Placed& a, const Placed& b, SDL_Rect& out) {
+    // Drawn with the same alpha: then equal pixels blend the same.
+    if (!fonts_ || To8(a.color.a) != To8(b.color.a)) return false;
+    Key(*a.text, a.px, a.bold, a.color, a.outline, a.align, a.wrapWidth);
+    const Recent* ra = FindRecent(keyBuf_);
+    Key(*b.text, b.px, b.bold, b.color, b.outline, b.align, b.wrapWidth);
+    const Recent* rb = FindRecent(keyBuf_);
+    if (!ra || !rb) return false;
+    const SDL_Rect pa = Place(ra->w, ra->h, a.align, a.box, a.top);
+    const SDL_Rect pb = Place(rb->w, rb->h, b.align, b.box, b.top);
+    SDL_Rect all;
+    SDL_UnionRect(&pa, &pb, &all);
+    // A text drawn with no alpha leaves nothing on screen: every see-through pixel is alike.
+    auto at = [](const Recent& r, const SDL_Rect& p, int x, int y) -> std::uint32_t {
+        x -= p.x;
+        y -= p.y;
+        if (x < 0 || y < 0 || x >= r.w || y >= r.h) return 0;
+        std::uint32_t v = r.px[std::size_t(y) * std::size_t(r.w) + std::size_t(x)];
+        return v >> 24 ? v : 0;
+    };
+    int x0 = all.x + all.w, y0 = all.y + all.h, x1 = all.x - 1, y1 = all.y - 1;
+    const bool sameColumns = pa.x == pb.x && pa.w == pb.w;
+    for (int y = all.y; y < all.y + all.h; ++y) {
+        // Rows both texts cover at the same columns are compared whole first.
+        if (sameColumns && y >= pa.y && y < pa.y + pa.h && y >= pb.y && y < pb.y + pb.h &&
+            std::memcmp(&ra->px[std::size_t(y - pa.y) * std::size_t(ra->w)],
+                        &rb->px[std::size_t(y - pb.y) * std::size_t(rb->w)],
+                        std::size_t(ra->w) * 4) == 0)
+            continue;
+        for (int x = all.x; x < all.x + all.w; ++x)
+            if (at(*ra, pa, x, y) != at(*rb, pb, x, y)) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    out = x1 < x0 ? SDL_Rect{all.x, all.y, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return true;
 }
 
 }  // namespace sd

@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/sdl/sdl_fonts.h"
@@ -29,6 +31,22 @@ class SdlTextCache {
     // The text in `box` (output pixels): aligned across it, and centred on it or from its top.
     void Draw(const std::string& text, int px, bool bold, Color color, bool outline,
               TextAlign align, int wrapWidth, const Rect& box, bool top = false);
+    // Where on the output two texts drawn in their boxes differ, pixel for pixel, into `out`
+    // (empty when they look the same): false unless both were among the last texts laid out,
+    // whose pixels are kept for this (a line typed on letter by letter changes only where its
+    // new letters go).
+    struct Placed {
+        const std::string* text;
+        int px;
+        bool bold;
+        Color color;
+        bool outline;
+        TextAlign align;
+        int wrapWidth;
+        Rect box;
+        bool top;
+    };
+    bool ChangedArea(const Placed& a, const Placed& b, SDL_Rect& out);
     void SetBudget(std::size_t bytes) { cache_.SetBudget(bytes); }
     // Texts no frame has drawn for `frames` frames go.
     void NextFrame() { cache_.NextFrame(); }
@@ -42,6 +60,19 @@ class SdlTextCache {
     TextureCache<std::string> cache_;
     CachedTexture oneOff_;  // a text larger than the whole budget, until the next one
     std::string keyBuf_;
+    void Key(const std::string& text, int px, bool bold, Color color, bool outline, TextAlign align,
+             int wrapWidth);
+    SDL_Rect Place(int w, int h, TextAlign align, const Rect& box, bool top) const;
+    // The pixels of the last two texts laid out, each at most kRecentBytes.
+    static constexpr std::size_t kRecentBytes = 512 * 1024;
+    struct Recent {
+        std::string key;
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> px;
+    };
+    Recent recent_[2];
+    int recentNext_ = 0;
+    const Recent* FindRecent(const std::string& key) const;
 };
 
 }  // namespace sd
