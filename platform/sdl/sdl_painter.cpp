@@ -276,6 +276,18 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
             modulate = moving;
             copy = ScaledCopy(id, src, size, moving ? 0xffffffffu : packed, flip);
         }
+        if (copy && !modulate && tiled && (packed & 255) == 255 && SourceOpaque(id, src)) {
+            // One opaque colour: its copy blends as a fill of that colour, at a memset's cost.
+            const std::uint32_t p = images_.Get(id)->at(src.x, src.y);
+            auto ch = [&](int shift) {
+                std::uint32_t c = p >> shift & 255, t = packed >> shift & 255;
+                return std::uint8_t(packed == 0xffffffffu ? c : c * t / 255);
+            };
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r_, ch(24), ch(16), ch(8), 255);
+            SDL_RenderFillRect(r_, &dst);
+            return;
+        }
         if (copy) {
             if (modulate) {
                 SDL_SetTextureColorMod(copy, To8(tint.r), To8(tint.g), To8(tint.b));
