@@ -94,7 +94,8 @@ struct Checker : FrameDrawer {
         const SoftwareCanvas::Drawn drew = window.TakeDrawn();
         if (drew == SoftwareCanvas::Drawn::Nothing || failedAt >= 0) return;
         const std::uint64_t world = ExactWorld(scene);
-        if (drew == SoftwareCanvas::Drawn::Whole) wholeWorld = world;
+        if (drew == SoftwareCanvas::Drawn::Whole || drew == SoftwareCanvas::Drawn::ExactPart)
+            wholeWorld = world;
         if (drew == SoftwareCanvas::Drawn::Part && world != wholeWorld) return;
         // Every frame early on, then every third: the caches' first and later frames.
         if (++drawn > 20 && drawn % 3 != 0) return;
@@ -109,7 +110,7 @@ struct Checker : FrameDrawer {
                     firstY = y;
                 }
         ++compared;
-        comparedParts += drew == SoftwareCanvas::Drawn::Part;
+        comparedParts += drew != SoftwareCanvas::Drawn::Whole;
         if (differ == 0) return;
         failedAt = frame;
         failure = "frame " + std::to_string(frame) + ": " + std::to_string(differ) +
@@ -125,7 +126,7 @@ TEST(WindowFrames, DrawnAsTheWindowDrawsMatchesAWholeRedraw) {
              Story(g, 1);
              g.Load("Game");
          },
-         [](TestGame& g, int i) { Drill(g, i, 120); }, 420},
+         [](TestGame& g, int i) { Drill(g, i, 240); }, 540, 8},
         {"level 6, deep in the dark, drilling", 648, 1152,
          [](TestGame& g) {
              Story(g, 6);

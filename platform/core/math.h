@@ -71,6 +71,7 @@ inline Color LerpColor(Color a, Color b, float t) {
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Rect&) const = default;
 };
 
 }  // namespace sd

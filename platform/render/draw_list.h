@@ -45,6 +45,7 @@ struct DrawUiImage {
     int sliceBorder = 4;
     float pixelScale = 4;
     Sprite pressedSprite, disabledSprite;  // no picture: the tint is darkened or greyed instead
+    bool operator==(const DrawUiImage&) const = default;
 };
 
 struct DrawUiText {
@@ -56,12 +57,14 @@ struct DrawUiText {
     bool alignTop = false;
     bool outline = false;
     bool bold = false;
+    bool operator==(const DrawUiText&) const = default;
 };
 
 struct DrawUiSlider {
     float value = 1;  // 0..1
     Color back, fillColor;
     Sprite backSprite, fillSprite;
+    bool operator==(const DrawUiSlider&) const = default;
 };
 
 // One UI item; only the part its kind names is filled in.
@@ -75,6 +78,7 @@ struct DrawUi {
     DrawUiImage image;
     DrawUiText text;
     DrawUiSlider slider;
+    bool operator==(const DrawUi&) const = default;
 };
 
 struct DrawLights {

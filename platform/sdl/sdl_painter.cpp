@@ -310,6 +310,7 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
     }
     SDL_SetTextureColorMod(tex, To8(tint.r), To8(tint.g), To8(tint.b));
     SDL_SetTextureAlphaMod(tex, To8(tint.a));
+    if (!plain) NoteScaled(dst);
     if (flip)
         SDL_RenderCopyEx(r_, tex, &src, &dst, 0, nullptr, SDL_FLIP_HORIZONTAL);
     else
@@ -413,6 +414,14 @@ SDL_Rect SdlPainter::OutRect(const Rect& c) const {
     Vec2 a = Out({c.x, c.y}), b = Out({c.x + c.w, c.y + c.h});
     int x0 = Round(a.x), y0 = Round(a.y), x1 = Round(b.x), y1 = Round(b.y);
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlPainter::NoteScaled(const SDL_Rect& dst) {
+    SDL_Rect clip, inside;
+    if (!SDL_RenderIsClipEnabled(r_)) return;
+    SDL_RenderGetClipRect(r_, &clip);
+    if (SDL_IntersectRect(&dst, &clip, &inside) && (inside.w != dst.w || inside.h != dst.h))
+        scaledCut_ = true;
 }
 
 void SdlPainter::Clip(const SDL_Rect* r) {

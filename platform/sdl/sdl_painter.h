@@ -61,6 +61,11 @@ class SdlPainter {
     void SetFrameClip(const SDL_Rect& r) { frameClip_ = r; }
     const SDL_Rect& frameClip() const { return frameClip_; }
     void Clip(const SDL_Rect* r);  // within the frame's area; null: all of it
+    // A copy SDL scales as it draws samples its source by what the clip leaves of it, so one
+    // that the clip cuts may differ from the same copy drawn whole: noted until cleared.
+    void NoteScaled(const SDL_Rect& dst);
+    void ClearScaledCut() { scaledCut_ = false; }
+    bool scaledCut() const { return scaledCut_; }
 
     SDL_Texture* ImageTexture(ImageId id);
     // The sprite's part of its image, clamped to the image; false when nothing is left.
@@ -126,6 +131,7 @@ class SdlPainter {
     Letterbox letterbox_;
     SDL_Rect frameClip_{0, 0, 720, 1280};
     std::int64_t frame_ = 0;
+    bool scaledCut_ = false;
 
     TextureCache<ImageId> imageTex_;
     CachedTexture oneOffImage_;  // a picture larger than the whole budget, until the next one

@@ -174,6 +174,20 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     texts_.DropUnusedFor(SdlPainter::kStaleFrames);
 }
 
+// Two items draw the very same pixels: equal, or a bar that drained by less than one of
+// its output pixels (its back does not show the value at all).
+bool SdlRenderer::SameLook(const DrawUi& a, const DrawUi& b) const {
+    if (a == b) return true;
+    if (a.kind != b.kind || (a.kind != DrawUi::SliderFill && a.kind != DrawUi::SliderBack))
+        return false;
+    DrawUi c = a;
+    c.slider.value = b.slider.value;
+    if (!(c == b)) return false;
+    if (a.kind == DrawUi::SliderBack) return true;
+    const float w = float(painter_.OutRect(b.rect).w);
+    return Round(w * a.slider.value) == Round(w * b.slider.value);
+}
+
 // A text item that changed only in its words, drawn the same way in the same box.
 bool SdlRenderer::TextChangedArea(const DrawUi& was, const DrawUi& now, SDL_Rect& out) {
     if (was.kind != DrawUi::Text || now.kind != DrawUi::Text) return false;
@@ -202,6 +216,76 @@ bool SdlRenderer::TextChangedArea(const DrawUi& was, const DrawUi& now, SDL_Rect
     return texts_.ChangedArea(pa, pb, out);
 }
 
+namespace {
+
+// No dark is drawn at all (as SdlLightMap::Draw decides): the lamps do not matter.
+bool NoDark(const DrawLights& l) {
+    return (1 - std::clamp(l.ambient, 0.0f, 1.0f)) * 0.9f <= 0.002f;
+}
+
+bool SameLights(const DrawLights& a, const DrawLights& b) {
+    if (NoDark(a) && NoDark(b)) return true;
+    if (a.ambient != b.ambient || a.lamps.size() != b.lamps.size()) return false;
+    for (std::size_t i = 0; i < a.lamps.size(); ++i) {
+        const DrawLights::Lamp &p = a.lamps[i], &q = b.lamps[i];
+        if (p.pos != q.pos || p.range != q.range || p.intensity != q.intensity) return false;
+    }
+    return true;
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+}  // namespace
+
+// The world of `now` is the one on the target but for some sprites (same camera, terrain,
+// dark, world texts, and the same sprites in the same order): their areas, before and now,
+// are added to `out`. False when anything else differs.
+bool SdlRenderer::SpritesMoved(const DrawList& now, std::vector<SDL_Rect>& out) const {
+    const DrawList& was = shown_;
+    if (!haveShown_ || now.hasCamera != was.hasCamera || now.cameraPos != was.cameraPos ||
+        now.orthoSize != was.orthoSize || now.cover != was.cover || now.clear != was.clear ||
+        now.terrainVersion != was.terrainVersion || now.sprites.size() != was.sprites.size() ||
+        now.texts.size() != was.texts.size() || !SameLights(now.lights, was.lights))
+        return false;
+    for (std::size_t i = 0; i < now.texts.size(); ++i) {
+        const DrawWorldText &a = now.texts[i], &b = was.texts[i];
+        if (a.text != b.text || a.center != b.center || a.size != b.size || a.color != b.color ||
+            a.layer != b.layer || a.order != b.order)
+            return false;
+    }
+    for (std::size_t i = 0; i < now.sprites.size(); ++i) {
+        const DrawSprite &a = now.sprites[i], &b = was.sprites[i];
+        if (a.layer != b.layer || a.order != b.order) return false;
+        if (a.sprite == b.sprite && SameRect(a.world, b.world) && a.color == b.color &&
+            a.flipX == b.flipX)
+            continue;
+        // The camera is the same, so the view the last frame was drawn with places both.
+        for (const Rect* w : {&a.world, &b.world}) {
+            SDL_Rect r = WorldRect(*w);
+            r = {r.x - 1, r.y - 1, r.w + 2, r.h + 2};
+            if (r.w > 2 && r.h > 2 && SDL_HasIntersection(&r, &canvasOut_)) out.push_back(r);
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::KeepShown(const DrawList& now) {
+    shown_.hasCamera = now.hasCamera;
+    shown_.cameraPos = now.cameraPos;
+    shown_.orthoSize = now.orthoSize;
+    shown_.cover = now.cover;
+    shown_.clear = now.clear;
+    shown_.terrainVersion = now.terrainVersion;
+    shown_.sprites = now.sprites;
+    shown_.lights = now.lights;
+    shown_.texts.resize(now.texts.size());
+    for (std::size_t i = 0; i < now.texts.size(); ++i)
+        shown_.texts[i] = now.texts[i];  // strings keep their room from frame to frame
+    haveShown_ = true;
+}
+
 void SdlRenderer::Draw(Scene& scene) {
     // A new scene may reuse the old one's address and count its terrain versions the same
     // way, so a scene change always draws the terrain again.
@@ -213,14 +297,24 @@ void SdlRenderer::Draw(Scene& scene) {
     if (h == lastHash_ && !list_.terrainRebuilt) return;
     // In software the last frame stays on the target: when only some UI items changed (a line
     // of a dialog typed on, a counter), only the areas they cover, before and now, are drawn.
-    bool partial = painter_.software() && lastHash_ != 0 && !list_.terrainRebuilt;
+    bool partial = painter_.software() && lastHash_ != 0 && !list_.terrainRebuilt &&
+                   list_.ui.size() == lastUi_.size();
     std::uint64_t world = HashDrawListWorld(list_);
-    partial = partial && world == lastWorld_ && list_.ui.size() == lastUi_.size();
     dirty_.clear();
+    // Only sprites moved over the world on the target (a bobbing boat, bubbles): their areas
+    // are drawn again too, and the frame shows this list exactly.
+    const bool exact = partial && SpritesMoved(list_, dirty_);
+    partial = partial && (exact || world == lastWorld_);
     for (std::size_t i = 0; i < list_.ui.size(); ++i) {
         UiDrawn now{HashDrawUi(list_.ui[i]), ui_.Extent(list_.ui[i])};
         SDL_Rect changed;
-        if (partial && now.hash != lastUi_[i].hash) {
+        // Over an exact world, an item whose fingerprint held but whose pixels would move
+        // (a bar drained across an output pixel) is drawn again too, so the frame stays exact.
+        const bool moved =
+            partial &&
+            (now.hash != lastUi_[i].hash ||
+             (exact && (i >= lastItems_.size() || !SameLook(lastItems_[i], list_.ui[i]))));
+        if (moved) {
             if (i < lastItems_.size() && TextChangedArea(lastItems_[i], list_.ui[i], changed)) {
                 if (changed.w > 0 && changed.h > 0) dirty_.push_back(changed);
             } else {
@@ -254,17 +348,38 @@ void SdlRenderer::Draw(Scene& scene) {
     std::int64_t area = 0;
     for (const SDL_Rect& r : dirty_)
         area += std::int64_t(r.w) * r.h;
-    if (dirty_.empty() || dirty_.size() > 4 || area * 2 > std::int64_t(canvasOut_.w) * canvasOut_.h)
-        partial = false;
+    if (partial && dirty_.empty()) {
+        // What changed looks the same (a text typed on with a space): nothing to draw.
+        lastHash_ = h;
+        if (exact) KeepShown(list_);
+        return;
+    }
+    if (dirty_.size() > 4 || area * 2 > std::int64_t(canvasOut_.w) * canvasOut_.h) partial = false;
+    bool whole = !partial;
     if (partial) {
+        painter_.ClearScaledCut();
         for (const SDL_Rect& r : dirty_)
             Render(list_, &r);
+        // A copy SDL scaled as it drew it, cut by a part's edge, may have sampled its source
+        // otherwise than drawn whole: then the frame is drawn whole after all.
+        if (exact && painter_.scaledCut()) {
+            Render(list_);
+            whole = true;
+        }
     } else {
         Render(list_);
     }
+    // Drawn in parts over a world that differed by less than a pixel, the target no longer
+    // shows any one list's world exactly.
+    if (whole || exact)
+        KeepShown(list_);
+    else
+        haveShown_ = false;
     lastHash_ = h;
     pending_ = true;
-    whole_ = !partial;
+    exactUi_ = whole || (exactUi_ && exact);
+    whole_ = whole || (exact && exactUi_);
+    parts_ = !whole;
 }
 
 }  // namespace sd

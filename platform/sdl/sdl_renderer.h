@@ -41,8 +41,11 @@ class SdlRenderer : public FrameDrawer {
     // already on screen.
     void Draw(Scene& scene) override;
     bool FramePending() const { return pending_; }
-    // The last frame drawn was drawn whole, not only where UI items changed.
+    // The last frame drawn shows its list exactly: drawn whole, or in parts over a frame
+    // whose world was exactly the same but for the sprites drawn again (not only over one
+    // that differed by less than a pixel).
     bool DrewWhole() const { return whole_; }
+    bool DrewInParts() const { return parts_; }
     void MarkPresented() { pending_ = false; }
     void ForceRedraw() {
         lastHash_ = 0;
@@ -104,9 +107,17 @@ class SdlRenderer : public FrameDrawer {
     // drawn again.
     std::vector<DrawUi> lastItems_;
     bool TextChangedArea(const DrawUi& was, const DrawUi& now, SDL_Rect& out);
+    bool SameLook(const DrawUi& a, const DrawUi& b) const;
+    // The world the target shows exactly (software), when it does: a new list whose world
+    // differs only in some sprites is drawn again only where they were and are.
+    DrawList shown_;
+    bool haveShown_ = false;
+    bool exactUi_ = false;  // every UI item on the target looks exactly as in the last list
+    bool SpritesMoved(const DrawList& now, std::vector<SDL_Rect>& out) const;
+    void KeepShown(const DrawList& now);
     std::vector<SDL_Rect> dirty_;
     bool pending_ = false;
-    bool whole_ = false;
+    bool whole_ = false, parts_ = false;
 };
 
 }  // namespace sd

@@ -280,6 +280,7 @@ void SdlTerrainCache::Blit(const WorldView& view) {
                 SDL_Rect src{a - c.x, sy0 - c.y, b - a, sy1 - sy0};
                 SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
                 SDL_SetTextureBlendMode(c.tex, k % 2 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                painter_.NoteScaled(dst);
                 SDL_RenderCopy(painter_.renderer(), c.tex, &src, &dst);
             }
         }

@@ -72,7 +72,8 @@ SoftwareCanvas::Drawn SoftwareCanvas::TakeDrawn() {
     if (!impl_->drawer || !impl_->drawer->FramePending()) return Drawn::Nothing;
     impl_->drawer->MarkPresented();
     SDL_RenderFlush(impl_->renderer);
-    return impl_->drawer->DrewWhole() ? Drawn::Whole : Drawn::Part;
+    if (!impl_->drawer->DrewWhole()) return Drawn::Part;
+    return impl_->drawer->DrewInParts() ? Drawn::ExactPart : Drawn::Whole;
 }
 
 std::uint32_t SoftwareCanvas::Pixel(int x, int y) const {

@@ -32,9 +32,10 @@ class SoftwareCanvas {
     std::vector<DrawCacheUse> CacheUses() const;
     // For an engine that draws each frame onto this canvas.
     FrameDrawer& drawer();
-    // What that drawer drew since last asked: nothing (the frame matched the last), only the
-    // parts where UI items changed, or a whole frame of the scene as it is now.
-    enum class Drawn { Nothing, Part, Whole };
+    // What that drawer drew since last asked: nothing (the frame matched the last); parts of
+    // the frame, over one whose world differed by less than a pixel; parts, the frame then
+    // showing the scene exactly as it is now; or a whole frame.
+    enum class Drawn { Nothing, Part, ExactPart, Whole };
     Drawn TakeDrawn();
 
   private:
