@@ -19,6 +19,7 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/soft_blend.h"
 #include "platform/sdl/software_canvas.h"
 
 namespace sd {
@@ -182,6 +183,30 @@ TEST(SdlRenderTest, PartialRedrawMatchesAWholeFrame) {
     }
     EXPECT_EQ(checked, 5);
     w.engine.drawer = nullptr;
+}
+
+// A one-colour blend done by hand must give SDL's own pixels for every colour, alpha and
+// pixel under it, onto surfaces with and without alpha.
+TEST(SdlRenderTest, ColourBlendMatchesSdlsBlitterEverywhere) {
+    std::vector<std::uint32_t> src(256), want(256), got(256), under(256);
+    for (int d = 0; d < 256; ++d)
+        under[std::size_t(d)] = 0xff000000u | std::uint32_t(d) << 16 |
+                                std::uint32_t(d ^ 0x33) << 8 | std::uint32_t(255 - d);
+    long differ = 0;
+    for (bool alpha : {true, false})
+        for (std::uint32_t a = 1; a < 255; ++a)
+            for (std::uint32_t c = 0; c < 256; ++c) {
+                const std::uint32_t argb = a << 24 | c << 16 | (255 - c) << 8 | (c ^ 0x5a);
+                std::fill(src.begin(), src.end(), argb);
+                want = under;
+                got = under;
+                ASSERT_TRUE(SdlBlendRow(src.data(), want.data(), 256, alpha));
+                BlendColorRow(got.data(), 256, argb);
+                const std::uint32_t mask = alpha ? 0xffffffffu : 0x00ffffffu;
+                for (int i = 0; i < 256; ++i)
+                    differ += (want[std::size_t(i)] & mask) != (got[std::size_t(i)] & mask);
+            }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(SdlRenderTest, DarkOfTheDeepWithALampPool) {

@@ -6,6 +6,7 @@
 
 #include "platform/render/draw_list_hash.h"
 #include "platform/sdl/sdl_draw_util.h"
+#include "platform/sdl/soft_blend.h"
 
 namespace sd {
 
@@ -276,17 +277,24 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
             modulate = moving;
             copy = ScaledCopy(id, src, size, moving ? 0xffffffffu : packed, flip);
         }
-        if (copy && !modulate && tiled && (packed & 255) == 255 && SourceOpaque(id, src)) {
-            // One opaque colour: its copy blends as a fill of that colour, at a memset's cost.
+        if (copy && !modulate && tiled) {
+            // One colour, as its copy holds it: opaque, it blends as a fill of that colour, at
+            // a memset's cost; see-through, as that colour blended over each pixel by hand.
             const std::uint32_t p = images_.Get(id)->at(src.x, src.y);
             auto ch = [&](int shift) {
                 std::uint32_t c = p >> shift & 255, t = packed >> shift & 255;
-                return std::uint8_t(packed == 0xffffffffu ? c : c * t / 255);
+                return packed == 0xffffffffu ? c : c * t / 255;
             };
-            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(r_, ch(24), ch(16), ch(8), 255);
-            SDL_RenderFillRect(r_, &dst);
-            return;
+            const std::uint32_t a = ch(0);
+            if (a == 0) return;
+            if (a == 255) {
+                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r_, std::uint8_t(ch(24)), std::uint8_t(ch(16)),
+                                       std::uint8_t(ch(8)), 255);
+                SDL_RenderFillRect(r_, &dst);
+                return;
+            }
+            if (BlendFill(dst, a << 24 | ch(24) << 16 | ch(16) << 8 | ch(8))) return;
         }
         if (copy) {
             if (modulate) {
@@ -414,6 +422,30 @@ SDL_Rect SdlPainter::OutRect(const Rect& c) const {
     Vec2 a = Out({c.x, c.y}), b = Out({c.x + c.w, c.y + c.h});
     int x0 = Round(a.x), y0 = Round(a.y), x1 = Round(b.x), y1 = Round(b.y);
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Straight onto the target's pixels, within the clip, as SDL would blend a copy of that
+// colour (the tests hold BlendColorRow to SDL's result): only onto the screen's surface.
+bool SdlPainter::BlendFill(const SDL_Rect& dst, std::uint32_t argb) {
+    SDL_Surface* s = surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+    if (!s || (s->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+               s->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    if (SDL_GetRenderTarget(r_) != nullptr) return false;
+    SDL_Rect area{0, 0, s->w, s->h}, clip;
+    if (SDL_RenderIsClipEnabled(r_)) {
+        SDL_RenderGetClipRect(r_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    if (!SDL_IntersectRect(&area, &dst, &area)) return true;
+    if (SDL_RenderFlush(r_) != 0 || SDL_LockSurface(s) != 0) return false;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        BlendColorRow(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                       std::size_t(y) * std::size_t(s->pitch)) +
+                          area.x,
+                      area.w, argb);
+    SDL_UnlockSurface(s);
+    return true;
 }
 
 void SdlPainter::NoteScaled(const SDL_Rect& dst) {

@@ -132,6 +132,7 @@ class SdlPainter {
     SDL_Rect frameClip_{0, 0, 720, 1280};
     std::int64_t frame_ = 0;
     bool scaledCut_ = false;
+    bool BlendFill(const SDL_Rect& dst, std::uint32_t argb);
 
     TextureCache<ImageId> imageTex_;
     CachedTexture oneOffImage_;  // a picture larger than the whole budget, until the next one

@@ -1,0 +1,18 @@
+// One colour blended over 32-bit pixels exactly as SDL's software blitter blends a pixel of
+// that colour and alpha (ARGB8888 onto ARGB8888 or RGB888), a channel at a time:
+// ((s * a) >> 8) + ((d * (255 - a)) >> 8), the alpha channel counting s as 255. A panel's
+// one-colour middle then costs a pass over its pixels instead of SDL's pixel-by-pixel copy.
+// No SDL here, so the tests can hold it to SDL's own result.
+#pragma once
+
+#include <cstdint>
+
+namespace sd {
+
+// `argb` with an alpha of 1 to 254 over `n` pixels.
+void BlendColorRow(std::uint32_t* row, int n, std::uint32_t argb);
+
+// SDL's own result for the same row, pixel by pixel from `src` (for the tests).
+bool SdlBlendRow(const std::uint32_t* src, std::uint32_t* row, int n, bool dstHasAlpha);
+
+}  // namespace sd
