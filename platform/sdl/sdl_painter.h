@@ -32,6 +32,16 @@ class SdlPainter {
         surface_ = surface;
         window_ = window;
     }
+    // That surface when drawing onto it by hand is possible now (no texture as the target, a
+    // 32-bit format); null otherwise.
+    SDL_Surface* HandTarget() const {
+        SDL_Surface* s = surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+        if (!s || SDL_GetRenderTarget(r_) != nullptr ||
+            (s->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+             s->format->format != SDL_PIXELFORMAT_RGB888))
+            return nullptr;
+        return s;
+    }
     const ImageBank& images() const { return images_; }
     bool software() const { return software_; }
 

@@ -19,16 +19,14 @@ constexpr int kChunkH = 16;    // terrain strip height: one row of cells
 }  // namespace
 
 SdlTerrainCache::~SdlTerrainCache() {
-    for (Chunk& c : chunks_) {
+    for (Chunk& c : chunks_)
         if (c.tex) SDL_DestroyTexture(c.tex);
-        if (c.scaled) SDL_DestroyTexture(c.scaled);
-    }
+    if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
 void SdlTerrainCache::DropScaled(Chunk& c) {
-    if (!c.scaled) return;
-    SDL_DestroyTexture(c.scaled);
-    c.scaled = nullptr;
+    if (c.scaled.empty()) return;
+    std::vector<std::uint32_t>().swap(c.scaled);
     bytes_ -= TextureBytes(c.scaledW, c.scaledH);
     c.drawn.clear();
 }
@@ -74,7 +72,7 @@ void SdlTerrainCache::Update(const std::vector<DrawSprite>& terrain) {
     if (ox != originX_ || otop != originTop_ || w != cacheW_ || h != cacheH_) {
         for (Chunk& c : chunks_) {
             if (c.tex) SDL_DestroyTexture(c.tex);
-            if (c.scaled) SDL_DestroyTexture(c.scaled);
+            if (!c.scaled.empty()) bytes_ -= TextureBytes(c.scaledW, c.scaledH);
         }
         chunks_.clear();
         bytes_ = 0;
@@ -205,7 +203,7 @@ void SdlTerrainCache::KeepInBudget() {
     while (bytes_ > budget_) {
         Chunk* oldest = nullptr;
         for (Chunk& c : chunks_)
-            if ((c.tex || c.scaled) && c.lastUse < painter_.frame() &&
+            if ((c.tex || !c.scaled.empty()) && c.lastUse < painter_.frame() &&
                 (!oldest || c.lastUse < oldest->lastUse))
                 oldest = &c;
         if (!oldest) return;
@@ -313,25 +311,38 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
     if (first) return true;  // nothing of it in view
     SDL_Renderer* r = painter_.renderer();
     if (!c.clearCut || !c.tex) return false;
-    if (!c.scaled || c.drawn != key_) {
+    SDL_Surface* target = painter_.HandTarget();
+    if (!target) return false;
+    if (c.scaled.empty() || c.drawn != key_) {
         int w = 0;
         for (std::size_t k = 0; k + 1 < dx.size(); k += 2)
             if (dx[k + 1] > dx[k]) w = dx[k + 1] - base;
         if (w <= 0 || dh <= 0) return false;
-        if (c.scaled && (c.scaledW != w || c.scaledH != dh)) DropScaled(c);
-        if (!c.scaled) {
-            c.scaled =
-                SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, dh);
-            if (!c.scaled) return false;
-            c.scaledW = w;
-            c.scaledH = dh;
-            bytes_ += TextureBytes(w, dh);
+        if (!scratch_ || scratchW_ < w || scratchH_ < dh) {
+            if (scratch_) {
+                SDL_DestroyTexture(scratch_);
+                bytes_ -= TextureBytes(scratchW_, scratchH_);
+            }
+            scratchW_ = std::max(scratchW_, w);
+            scratchH_ = std::max(scratchH_, dh);
+            scratch_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         scratchW_, scratchH_);
+            if (!scratch_) {
+                scratchW_ = scratchH_ = 0;
+                return false;
+            }
+            bytes_ += TextureBytes(scratchW_, scratchH_);
         }
+        if (!c.scaled.empty()) bytes_ -= TextureBytes(c.scaledW, c.scaledH);
+        c.scaledW = w;
+        c.scaledH = dh;
+        c.scaled.resize(std::size_t(w) * std::size_t(dh));
+        bytes_ += TextureBytes(w, dh);
         c.drawn = key_;
         SDL_Rect clip;
         const bool clipped = SDL_RenderIsClipEnabled(r);
         SDL_RenderGetClipRect(r, &clip);
-        SDL_SetRenderTarget(r, c.scaled);
+        SDL_SetRenderTarget(r, scratch_);
         SDL_RenderSetClipRect(r, nullptr);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
@@ -347,16 +358,46 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
             SDL_Rect dst{dx[2 * k] - base, 0, dx[2 * k + 1] - dx[2 * k], dh};
             SDL_RenderCopy(r, c.tex, &src, &dst);
         }
+        SDL_Rect all{0, 0, w, dh};
+        const bool read =
+            SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_ARGB8888, c.scaled.data(), w * 4) == 0;
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+        if (!read) {
+            DropScaled(c);
+            return false;
+        }
     }
+    // By hand onto the target, within the clip: a solid span as it is, a see-through one
+    // pixel by pixel, where it is opaque (every pixel is fully opaque or clear, and SDL's
+    // blend puts an opaque pixel as it is and leaves a clear one).
+    SDL_Rect area{0, 0, target->w, target->h}, clip;
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_RenderGetClipRect(r, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    if (SDL_RenderFlush(r) != 0 || SDL_LockSurface(target) != 0) return false;
     for (std::size_t k = 0; k + 1 < dx.size(); k += 2) {
         if (dx[k + 1] <= dx[k]) continue;
-        SDL_Rect src{dx[k] - base, 0, dx[k + 1] - dx[k], dh};
-        SDL_Rect dst{dx[k], dy0, src.w, dh};
-        SDL_SetTextureBlendMode(c.scaled, (k / 2) % 2 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(r, c.scaled, &src, &dst);
+        SDL_Rect dst{dx[k], dy0, dx[k + 1] - dx[k], dh}, part;
+        if (!SDL_IntersectRect(&dst, &area, &part)) continue;
+        const bool solid = (k / 2) % 2 != 0;
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            const std::uint32_t* from = &c.scaled[std::size_t(y - dy0) * std::size_t(c.scaledW) +
+                                                  std::size_t(part.x - base)];
+            auto* to =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                 std::size_t(y) * std::size_t(target->pitch)) +
+                part.x;
+            if (solid) {
+                std::memcpy(to, from, std::size_t(part.w) * 4);
+                continue;
+            }
+            for (int x = 0; x < part.w; ++x)
+                if (from[x] >> 24) to[x] = from[x];
+        }
     }
+    SDL_UnlockSurface(target);
     return true;
 }
 

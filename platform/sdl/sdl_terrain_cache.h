@@ -54,7 +54,7 @@ class SdlTerrainCache {
         // Made again when the strip changed or its spans land at other widths or height;
         // `drawn` are the spans' art columns and output edges it was made for, relative to
         // its first (empty: to be made again).
-        SDL_Texture* scaled = nullptr;
+        std::vector<std::uint32_t> scaled;  // ARGB, scaledW x scaledH, copied by hand
         int scaledW = 0, scaledH = 0;
         std::vector<int> drawn;
         bool clearCut = true;  // every pixel fully opaque or fully clear: blends the same 1:1
@@ -66,6 +66,8 @@ class SdlTerrainCache {
     bool BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<int>& dx, int dy0, int dh);
     std::vector<int> dx_, key_;
     std::vector<std::uint32_t> readBack_;
+    SDL_Texture* scratch_ = nullptr;  // where SDL scales a strip before it is read back
+    int scratchW_ = 0, scratchH_ = 0;
 
     SdlPainter& painter_;
     Log& log_;
