@@ -15,6 +15,17 @@ namespace sd {
 
 using ImageId = int;  // -1 for none
 
+// A bank made later hands its items to the slots the main bank keeps under the same names;
+// names it has that were not kept are dropped.
+template <class T>
+void MoveIntoKeptSlots(const std::unordered_map<std::string, int>& fromNames, std::vector<T>& from,
+                       const std::unordered_map<std::string, int>& toNames, std::vector<T>& to) {
+    for (const auto& [name, i] : fromNames) {
+        auto it = toNames.find(name);
+        if (it != toNames.end()) to[std::size_t(it->second)] = std::move(from[std::size_t(i)]);
+    }
+}
+
 // Pictures painted at start-up. A backend makes a texture of each the first time it is drawn.
 // A family of pictures far from the first screen (the story's) may be painted on first use
 // instead: its names and ids are fixed at once, its pixels come with the first Get of any of
@@ -74,11 +85,7 @@ class ImageBank {
         if (!paint) return;
         ImageBank painted;
         paint(painted);
-        for (auto& [name, from] : painted.byName_) {
-            auto it = byName_.find(name);
-            if (it != byName_.end())
-                images_[std::size_t(it->second)] = std::move(painted.images_[std::size_t(from)]);
-        }
+        MoveIntoKeptSlots(painted.byName_, painted.images_, byName_, images_);
     }
     mutable std::vector<PixelImage> images_;
     std::unordered_map<std::string, ImageId> byName_;
@@ -117,11 +124,7 @@ class ClipBank {
         for (auto& make : todo) {
             ClipBank made;
             make(made);
-            for (auto& [name, from] : made.byName_) {
-                auto it = byName_.find(name);
-                if (it != byName_.end())
-                    clips_[std::size_t(it->second)] = std::move(made.clips_[std::size_t(from)]);
-            }
+            MoveIntoKeptSlots(made.byName_, made.clips_, byName_, clips_);
         }
     }
     int Find(std::string_view name) const {
