@@ -75,6 +75,8 @@ void BM_BuildGameLevel6(benchmark::State& state) {
         g.engine.LoadSceneNow("Game");
     }
     state.counters["objects"] = double(g.engine.activeScene()->LiveObjectCount());
+    // Scene memory asked of the heap over every build: flat when each build reuses the last's.
+    state.counters["chunks"] = double(g.engine.sceneChunks().made());
 }
 BENCHMARK(BM_BuildGameLevel6)->Unit(benchmark::kMicrosecond);
 

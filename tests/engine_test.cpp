@@ -339,5 +339,37 @@ TEST_F(EngineTest, ComponentAndChildListsKeepTheirOrderAsTheyGrow) {
     EXPECT_TRUE(same(parent.children(), kids));
 }
 
+// A scene built again lands on the memory the last one left, and the pool never keeps more
+// than its budget, however large a scene was.
+TEST_F(EngineTest, SceneMemoryIsReusedAndKeptWithinItsBudget) {
+    struct Part : Component {};
+    auto many = [](int n) {
+        return [n](Scene& s) {
+            for (int i = 0; i < n; ++i)
+                s.Create("o").Add<Part>();
+        };
+    };
+    engine.RegisterScene("Level", many(5000));
+    engine.RegisterScene("Huge", many(80000));
+    engine.RegisterScene("Empty", [](Scene&) {});
+    const ChunkPool& pool = engine.sceneChunks();
+
+    engine.LoadSceneNow("Level");
+    const std::size_t made = pool.made();
+    ASSERT_GT(made, 2u);
+    for (int round = 0; round < 3; ++round) {
+        engine.LoadSceneNow("Empty");
+        EXPECT_GE(pool.keptBytes(), (made - 1) * ChunkPool::kChunk);
+        engine.LoadSceneNow("Level");
+        EXPECT_EQ(pool.made(), made) << "round " << round;
+    }
+
+    engine.LoadSceneNow("Huge");
+    ASSERT_GT(pool.made() * ChunkPool::kChunk, pool.budget());
+    engine.LoadSceneNow("Empty");
+    EXPECT_LE(pool.keptBytes(), pool.budget());
+    EXPECT_GT(pool.keptBytes(), pool.budget() / 2);
+}
+
 }  // namespace
 }  // namespace sd

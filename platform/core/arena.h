@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <type_traits>
+#include <vector>
 #if __has_include(<memory_resource>)
 #include <memory_resource>
 #else
@@ -62,10 +64,63 @@ class Arena {
 };
 #endif
 
+// Chunks a scene leaves behind, kept for the next: a level built again lands on memory that is
+// already the process's, instead of pages the system must map and zero on every build. At most
+// `budget` bytes are kept; the rest go back to the heap.
+class ChunkPool {
+  public:
+    static constexpr std::size_t kChunk = 16384;
+    explicit ChunkPool(std::size_t budget) : budget_(budget) {}
+    ~ChunkPool() {
+        for (void* c : kept_)
+            ::operator delete(c, std::align_val_t(alignof(std::max_align_t)));
+    }
+    ChunkPool(const ChunkPool&) = delete;
+    ChunkPool& operator=(const ChunkPool&) = delete;
+
+    void* Take() {
+        if (kept_.empty()) {
+            ++made_;
+            return ::operator new(kChunk, std::align_val_t(alignof(std::max_align_t)));
+        }
+        void* c = kept_.back();
+        kept_.pop_back();
+        return c;
+    }
+    void Give(void* chunk) {
+        if (keptBytes() + kChunk <= budget_) {
+            kept_.push_back(chunk);
+            return;
+        }
+        ::operator delete(chunk, std::align_val_t(alignof(std::max_align_t)));
+    }
+    std::size_t keptBytes() const { return kept_.size() * kChunk; }
+    std::size_t budget() const { return budget_; }
+    std::size_t made() const { return made_; }  // chunks ever asked of the heap
+
+  private:
+    std::size_t budget_;
+    std::size_t made_ = 0;
+    std::vector<void*> kept_;
+};
+
 // The arena handed out a chunk at a time and carved in line: a scene makes thousands of
-// small parts, each a few instructions instead of a call into the library.
+// small parts, each a few instructions instead of a call into the library. The chunks come
+// from a pool when given one (the engine's), and go back to it when the arena goes.
 class BumpArena {
   public:
+    static constexpr std::size_t kChunk = ChunkPool::kChunk;
+    explicit BumpArena(ChunkPool* pool = nullptr) : pool_(pool) {}
+    ~BumpArena() {
+        for (void* c : chunks_)
+            if (pool_)
+                pool_->Give(c);
+            else
+                ::operator delete(c, std::align_val_t(alignof(std::max_align_t)));
+    }
+    BumpArena(const BumpArena&) = delete;
+    BumpArena& operator=(const BumpArena&) = delete;
+
     void* allocate(std::size_t size, std::size_t align) {
         if (size == 0) size = 1;  // every piece its own address
         std::size_t at = (used_ + align - 1) & ~(align - 1);
@@ -75,16 +130,20 @@ class BumpArena {
     }
 
   private:
-    static constexpr std::size_t kChunk = 16384;
     void* Refill(std::size_t size, std::size_t align) {
         // A large or over-aligned piece comes straight from the arena, leaving the chunk.
         if (size > kChunk / 4 || align > alignof(std::max_align_t))
             return upstream_.allocate(size, align);
-        chunk_ = static_cast<unsigned char*>(upstream_.allocate(kChunk, alignof(std::max_align_t)));
+        void* c = pool_ ? pool_->Take()
+                        : ::operator new(kChunk, std::align_val_t(alignof(std::max_align_t)));
+        chunks_.push_back(c);
+        chunk_ = static_cast<unsigned char*>(c);
         cap_ = kChunk;
         used_ = size;
         return chunk_;
     }
+    ChunkPool* pool_;
+    std::vector<void*> chunks_;
     Arena upstream_;
     unsigned char* chunk_ = nullptr;
     std::size_t used_ = 0, cap_ = 0;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/audio/audio.h"
+#include "platform/core/arena.h"
 #include "platform/core/device.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -100,6 +101,9 @@ class Engine {
     bool SceneLoadPending() const { return !pendingScene_.empty(); }
 
     Scene* activeScene() const { return scene_.get(); }
+    // Scene memory kept between scenes: the deepest level's objects fit with room.
+    static constexpr std::size_t kSceneChunkBudget = 4 * 1024 * 1024;
+    const ChunkPool& sceneChunks() const { return sceneChunks_; }
     std::string ActiveSceneName() const;
 
     // One whole frame: input, starts, frame steps, draw, routines, destroys, commit, switch.
@@ -109,7 +113,10 @@ class Engine {
     void Step(float stepDt, float realDt, bool draw);
 
   private:
+    friend class Scene;
     Device noDevice_;
+    // What a scene's objects lived in, kept for the next scene (a level and its blocks).
+    ChunkPool sceneChunks_{kSceneChunkBudget};
     void SwitchTo(const std::string& name);
     std::unordered_map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;

@@ -8,7 +8,8 @@
 
 namespace sd {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), arena_(&engine.sceneChunks_) {
     objects_.reserve(4096);
     stepping_.reserve(256);
 }
