@@ -83,6 +83,47 @@ bool SdlPainter::SourceRect(ImageId id, const Sprite& s, SDL_Rect& out) const {
     return out.w > 0 && out.h > 0;
 }
 
+// Nearest-pixel scaling of `src` to `dst`, tinted, writing the part `area` of `dst` to `out`
+// (its first pixel is the area's top left): source columns once, and a row repeated when its
+// source row is the one before.
+void SdlPainter::ScaleRows(const PixelImage& img, const SDL_Rect& src, const SDL_Rect& dst,
+                           const SDL_Rect& area, std::uint32_t tint, bool flip, void* out,
+                           int pitch) {
+    const std::uint32_t tr = tint >> 24, tg = tint >> 16 & 255, tb = tint >> 8 & 255,
+                        ta = tint & 255;
+    const bool white = tint == 0xffffffffu;
+    copyCols_.resize(std::size_t(area.w));
+    for (int x = 0; x < area.w; ++x) {
+        int cx = area.x - dst.x + x;
+        int fx = flip ? dst.w - 1 - cx : cx;
+        copyCols_[std::size_t(x)] = src.x + int(std::int64_t(fx) * src.w / dst.w);
+    }
+    int lastSy = -1;
+    std::uint32_t* lastRow = nullptr;
+    for (int i = 0; i < area.h; ++i) {
+        int sy = src.y + int(std::int64_t(area.y + i - dst.y) * src.h / dst.h);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<char*>(out) + std::ptrdiff_t(i) * pitch);
+        if (sy == lastSy) {
+            std::memcpy(row, lastRow, std::size_t(area.w) * 4);
+            continue;
+        }
+        lastSy = sy;
+        lastRow = row;
+        for (int x = 0; x < area.w; ++x) {
+            std::uint32_t p = img.at(copyCols_[std::size_t(x)], sy);
+            if (white) {
+                row[x] = ToArgb(p);
+                continue;
+            }
+            std::uint32_t r = (p >> 24) * tr / 255, g = ((p >> 16) & 255) * tg / 255,
+                          b = ((p >> 8) & 255) * tb / 255, a = (p & 255) * ta / 255;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    if (copyCols_.size() > 4096) std::vector<int>().swap(copyCols_);
+}
+
 // Software blending of a scaled, tinted or flipped copy is slow in SDL; a copy of the exact
 // size with the tint baked in blends quickly, so the software path keeps such copies. A tint
 // that changes every frame (a fade) is applied to an untinted copy as it is drawn instead, so
@@ -104,41 +145,10 @@ SDL_Texture* SdlPainter::ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_R
         SDL_DestroyTexture(copy);
         return nullptr;
     }
-    const PixelImage& img = *images_.Get(id);
-    std::uint32_t tr = tint >> 24, tg = tint >> 16 & 255, tb = tint >> 8 & 255, ta = tint & 255;
-    // Source columns once per copy, and whole rows repeated when the source row is the same.
-    copyCols_.resize(std::size_t(dst.w));
-    for (int x = 0; x < dst.w; ++x) {
-        int fx = flip ? dst.w - 1 - x : x;
-        copyCols_[std::size_t(x)] = src.x + int(std::int64_t(fx) * src.w / dst.w);
-    }
-    const bool white = tint == 0xffffffffu;
-    int lastSy = -1;
-    std::uint32_t* lastRow = nullptr;
-    for (int y = 0; y < dst.h; ++y) {
-        int sy = src.y + int(std::int64_t(y) * src.h / dst.h);
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) +
-                                                     std::ptrdiff_t(y) * pitch);
-        if (sy == lastSy) {
-            std::memcpy(row, lastRow, std::size_t(dst.w) * 4);
-            continue;
-        }
-        lastSy = sy;
-        lastRow = row;
-        for (int x = 0; x < dst.w; ++x) {
-            std::uint32_t p = img.at(copyCols_[std::size_t(x)], sy);
-            if (white) {
-                row[x] = ToArgb(p);
-                continue;
-            }
-            std::uint32_t r = (p >> 24) * tr / 255, g = ((p >> 16) & 255) * tg / 255,
-                          b = ((p >> 8) & 255) * tb / 255, a = (p & 255) * ta / 255;
-            row[x] = a << 24 | r << 16 | g << 8 | b;
-        }
-    }
+    ScaleRows(*images_.Get(id), src, {0, 0, dst.w, dst.h}, {0, 0, dst.w, dst.h}, tint, flip, pixels,
+              pitch);
     SDL_UnlockTexture(copy);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    if (copyCols_.size() > 4096) std::vector<int>().swap(copyCols_);
     CachedTexture* c = scaled_.Insert(key, copy, dst.w, dst.h);
     return c ? c->tex : nullptr;
 }
@@ -163,41 +173,11 @@ bool SdlPainter::ScaleOntoTarget(ImageId id, const SDL_Rect& src, const SDL_Rect
     if (!SDL_IntersectRect(&area, &dst, &area)) return true;
     // What was asked before this is drawn first, as it would be under the copy.
     if (SDL_RenderFlush(r_) != 0 || SDL_LockSurface(target) != 0) return false;
-    const PixelImage& img = *images_.Get(id);
-    const std::uint32_t tr = tint >> 24, tg = tint >> 16 & 255, tb = tint >> 8 & 255;
-    const bool white = tint == 0xffffffffu;
-    copyCols_.resize(std::size_t(area.w));
-    for (int x = 0; x < area.w; ++x) {
-        int cx = area.x - dst.x + x;
-        int fx = flip ? dst.w - 1 - cx : cx;
-        copyCols_[std::size_t(x)] = src.x + int(std::int64_t(fx) * src.w / dst.w);
-    }
-    int lastSy = -1;
-    std::uint32_t* lastRow = nullptr;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        int sy = src.y + int(std::int64_t(y - dst.y) * src.h / dst.h);
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(target->pixels) +
-                                                     std::ptrdiff_t(y) * target->pitch) +
-                    area.x;
-        if (sy == lastSy) {
-            std::memcpy(row, lastRow, std::size_t(area.w) * 4);
-            continue;
-        }
-        lastSy = sy;
-        lastRow = row;
-        for (int x = 0; x < area.w; ++x) {
-            std::uint32_t p = img.at(copyCols_[std::size_t(x)], sy);
-            if (white) {
-                row[x] = ToArgb(p);
-                continue;
-            }
-            std::uint32_t r = (p >> 24) * tr / 255, g = ((p >> 16) & 255) * tg / 255,
-                          b = ((p >> 8) & 255) * tb / 255;
-            row[x] = 0xff000000u | r << 16 | g << 8 | b;
-        }
-    }
+    ScaleRows(*images_.Get(id), src, dst, area, tint, flip,
+              static_cast<char*>(target->pixels) + std::ptrdiff_t(area.y) * target->pitch +
+                  std::ptrdiff_t(area.x) * 4,
+              target->pitch);
     SDL_UnlockSurface(target);
-    if (copyCols_.size() > 4096) std::vector<int>().swap(copyCols_);
     return true;
 }
 

@@ -128,6 +128,8 @@ class SdlPainter {
 
     SDL_Texture* ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_Rect& dst,
                             std::uint32_t tint, bool flip);
+    void ScaleRows(const PixelImage& img, const SDL_Rect& src, const SDL_Rect& dst,
+                   const SDL_Rect& area, std::uint32_t tint, bool flip, void* out, int pitch);
     bool ScaleOntoTarget(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, std::uint32_t tint,
                          bool flip);
     bool SourceUniform(ImageId id, const SDL_Rect& src);
