@@ -286,7 +286,7 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
                     SDL_Rect part{0, 0, std::min(size.w, dst.x + dst.w - x),
                                   std::min(size.h, dst.y + dst.h - y)};
                     SDL_Rect at{x, y, part.w, part.h};
-                    SDL_RenderCopy(r_, copy, &part, &at);
+                    if (modulate || !BlendCopy(copy, at)) SDL_RenderCopy(r_, copy, &part, &at);
                 }
             if (modulate) {
                 SDL_SetTextureColorMod(copy, 255, 255, 255);
@@ -425,6 +425,41 @@ bool SdlPainter::BlendFill(const SDL_Rect& dst, std::uint32_t argb) {
                           area.x,
                       area.w, argb);
     SDL_UnlockSurface(s);
+    return true;
+}
+
+// A copy of the drawn size (its top left at `at`'s) blended straight onto the target's
+// pixels, within the clip, as SDL blends it (the tests hold BlendPixelsRow to SDL's result):
+// SDL's own blitter takes a branch per pixel, this a pass the compiler vectorises. The
+// software renderer's lock of a streaming texture hands out the copy's own pixels.
+bool SdlPainter::BlendCopy(SDL_Texture* copy, const SDL_Rect& at) {
+    SDL_Surface* s = HandTarget();
+    if (!s) return false;
+    SDL_Rect area{0, 0, s->w, s->h}, clip;
+    if (SDL_RenderIsClipEnabled(r_)) {
+        SDL_RenderGetClipRect(r_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    if (!SDL_IntersectRect(&area, &at, &area)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const SDL_Rect from{area.x - at.x, area.y - at.y, area.w, area.h};
+    if (SDL_RenderFlush(r_) != 0 || SDL_LockTexture(copy, &from, &pixels, &pitch) != 0)
+        return false;
+    if (SDL_LockSurface(s) != 0) {
+        SDL_UnlockTexture(copy);
+        return false;
+    }
+    for (int y = 0; y < area.h; ++y)
+        BlendPixelsRow(
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                             std::size_t(area.y + y) * std::size_t(s->pitch)) +
+                area.x,
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                   std::size_t(y) * std::size_t(pitch)),
+            area.w);
+    SDL_UnlockSurface(s);
+    SDL_UnlockTexture(copy);
     return true;
 }
 

@@ -145,6 +145,7 @@ class SdlPainter {
     std::int64_t frame_ = 0;
     bool scaledCut_ = false;
     bool BlendFill(const SDL_Rect& dst, std::uint32_t argb);
+    bool BlendCopy(SDL_Texture* copy, const SDL_Rect& at);
 
     TextureCache<ImageId> imageTex_;
     CachedTexture oneOffImage_;  // a picture larger than the whole budget, until the next one

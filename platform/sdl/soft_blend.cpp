@@ -29,6 +29,24 @@ void BlendColorRow(std::uint32_t* row, int n, std::uint32_t argb) {
     }
 }
 
+#ifdef SD_BLEND_CLONES
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlendPixelsRow(std::uint32_t* __restrict row, const std::uint32_t* __restrict src, int n) {
+    // No branch per pixel: every case is worked out and the right one picked, so the loop
+    // vectorises.
+    for (int x = 0; x < n; ++x) {
+        const std::uint32_t s = src[x], d = row[x];
+        const std::uint32_t a = s >> 24, k = 255 - a;
+        const std::uint32_t rb =
+            ((((s & 0xff00ffu) * a) >> 8) & 0xff00ffu) + ((((d & 0xff00ffu) * k) >> 8) & 0xff00ffu);
+        const std::uint32_t ag = (((((s >> 8) & 0xffu) | 0xff0000u) * a >> 8) & 0xff00ffu) +
+                                 (((((d >> 8) & 0xff00ffu) * k) >> 8) & 0xff00ffu);
+        const std::uint32_t mixed = rb | ag << 8;
+        row[x] = a == 0 ? d : a == 255 ? s : mixed;
+    }
+}
+
 bool SdlBlendRow(const std::uint32_t* src, std::uint32_t* row, int n, bool dstHasAlpha) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(

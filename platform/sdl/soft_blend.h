@@ -12,6 +12,11 @@ namespace sd {
 // `argb` with an alpha of 1 to 254 over `n` pixels.
 void BlendColorRow(std::uint32_t* row, int n, std::uint32_t argb);
 
+// `src` (ARGB8888, any alpha) blended over `n` pixels as SDL's software renderer blends a copy
+// of the same size: a clear pixel leaves what is below, an opaque one replaces it, any other as
+// above, the alpha channel counting s as 255.
+void BlendPixelsRow(std::uint32_t* row, const std::uint32_t* src, int n);
+
 // SDL's own result for the same row, pixel by pixel from `src` (for the tests).
 bool SdlBlendRow(const std::uint32_t* src, std::uint32_t* row, int n, bool dstHasAlpha);
 
