@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_light_map.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -29,6 +30,21 @@ void DarkenRow(std::uint32_t* __restrict row, const std::uint16_t* __restrict r0
         std::uint32_t g = ((p & 0x00ff00u) * k >> 8) & 0x00ff00u;
         row[x] = (p & 0xff000000u) | rb | g;
     }
+}
+
+// The same for a run of one dark (no lamp reaches it, the most of a row): each colour byte
+// scaled by `k` as above (8.8 fixed point, so it never carries into the next), alpha kept.
+#ifdef SD_DARKEN_CLONES
+__attribute__((target_clones("avx2", "default")))
+#endif
+void DarkenFlat(std::uint32_t* row, std::uint32_t k, int w) {
+    constexpr int kAlphaByte = std::endian::native == std::endian::little ? 3 : 0;
+    std::uint16_t f[4] = {std::uint16_t(k), std::uint16_t(k), std::uint16_t(k), std::uint16_t(k)};
+    f[kAlphaByte] = 256;
+    auto* b = reinterpret_cast<std::uint8_t*>(row);
+    for (int i = 0; i < 4 * w; i += 4)
+        for (int c = 0; c < 4; ++c)
+            b[i + c] = std::uint8_t((std::uint32_t(b[i + c]) * f[c]) >> 8);
 }
 
 }  // namespace
@@ -160,6 +176,7 @@ void SdlLightMap::Draw(const DrawLights& lights, const WorldView& view, const Le
                     cols_[std::size_t(x)] = {std::uint8_t(i0), std::uint8_t(i1), std::uint16_t(fu)};
                 }
                 widened_.assign(std::size_t(lightH), 0);
+                lit_.resize(std::size_t(lightH));
             } else if (mapChanged) {
                 for (int j = 0; j < lightH; ++j)
                     if (std::memcmp(&lightmap_[std::size_t(j) * kLightW],
@@ -176,6 +193,14 @@ void SdlLightMap::Draw(const DrawLights& lights, const WorldView& view, const Le
                     const Column& c = cols_[std::size_t(x)];
                     out[x] = std::uint16_t(a[c.i0] * (256 - c.fu) + a[c.i1] * c.fu);
                 }
+                // Where a lamp changes it: outside, the row is the base dark throughout.
+                const std::uint16_t flat = std::uint16_t(int(base) * 256);
+                int lo = 0, hi = w;
+                while (lo < hi && out[lo] == flat)
+                    ++lo;
+                while (hi > lo && out[hi - 1] == flat)
+                    --hi;
+                lit_[std::size_t(j)] = lo < hi ? Lit{lo, hi, flat} : Lit{w, 0, flat};
             };
             // ...then per output row one blend of two of them, and the pixels scaled down.
             for (int y = area.y; y < area.y + area.h; ++y) {
@@ -192,7 +217,21 @@ void SdlLightMap::Draw(const DrawLights& lights, const WorldView& view, const Le
                     reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                      std::size_t(y) * std::size_t(surface->pitch)) +
                     area.x;
-                DarkenRow(row, r0, r1, fv, w);
+                // Both rows of the base dark outside their lit parts give it there too.
+                // (A row widened under another base dark counts as lit throughout.)
+                const std::uint16_t flat = std::uint16_t(int(base) * 256);
+                Lit l0 = lit_[std::size_t(j0)], l1 = lit_[std::size_t(j1)];
+                if (l0.flat != flat) l0 = {0, w, flat};
+                if (l1.flat != flat) l1 = {0, w, flat};
+                const int lo = std::min(l0.lo, l1.lo), hi = std::max(l0.hi, l1.hi);
+                const std::uint32_t k = 256u - std::uint32_t(base);
+                if (lo >= hi) {
+                    DarkenFlat(row, k, w);
+                    continue;
+                }
+                DarkenFlat(row, k, lo);
+                DarkenRow(row + lo, r0 + lo, r1 + lo, fv, hi - lo);
+                DarkenFlat(row + hi, k, w - hi);
             }
         }
         SDL_UnlockSurface(surface);

@@ -64,6 +64,13 @@ class SdlLightMap {
     std::vector<Column> cols_;
     std::vector<std::uint8_t> widened_;      // per map row: lightRows_ holds it
     std::vector<std::uint8_t> widenedFrom_;  // the map rows lightRows_ was widened from
+    // Per widened row, the columns [lo, hi) a lamp changes (none: w, 0), and the base dark's
+    // widened value everywhere else.
+    struct Lit {
+        int lo, hi;
+        std::uint16_t flat;
+    };
+    std::vector<Lit> lit_;
     bool haveRows_ = false;
     int rowsW_ = 0, rowsX_ = 0, rowsH_ = 0;
     float rowsScale_ = 0, rowsOffX_ = 0;
