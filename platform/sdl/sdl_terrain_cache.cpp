@@ -294,7 +294,6 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
     key_.clear();
     key_.push_back(sx0);
     key_.push_back(sx1);
-    key_.push_back(dh);
     int base = 0;
     bool first = true;
     for (std::size_t k = 0; k + 1 < dx.size(); k += 2) {
@@ -313,18 +312,24 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
     if (!c.clearCut || !c.tex) return false;
     SDL_Surface* target = painter_.HandTarget();
     if (!target) return false;
+    // SDL's nearest scaling takes each output row from one source row, whatever the columns:
+    // the copy is scaled across only, at the strip's own rows, and each output row copies the
+    // row SDL would take. A strip whose height on screen changes by a pixel as the view
+    // moves then keeps its copy.
+    const std::vector<std::uint8_t>* rows = RowMap(c.h, dh);
+    if (!rows) return false;
     if (c.scaled.empty() || c.drawn != key_) {
         int w = 0;
         for (std::size_t k = 0; k + 1 < dx.size(); k += 2)
             if (dx[k + 1] > dx[k]) w = dx[k + 1] - base;
         if (w <= 0 || dh <= 0) return false;
-        if (!scratch_ || scratchW_ < w || scratchH_ < dh) {
+        if (!scratch_ || scratchW_ < w || scratchH_ < c.h) {
             if (scratch_) {
                 SDL_DestroyTexture(scratch_);
                 bytes_ -= TextureBytes(scratchW_, scratchH_);
             }
             scratchW_ = std::max(scratchW_, w);
-            scratchH_ = std::max(scratchH_, dh);
+            scratchH_ = std::max(scratchH_, c.h);
             scratch_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                          scratchW_, scratchH_);
             if (!scratch_) {
@@ -335,9 +340,9 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
         }
         if (!c.scaled.empty()) bytes_ -= TextureBytes(c.scaledW, c.scaledH);
         c.scaledW = w;
-        c.scaledH = dh;
-        c.scaled.resize(std::size_t(w) * std::size_t(dh));
-        bytes_ += TextureBytes(w, dh);
+        c.scaledH = c.h;
+        c.scaled.resize(std::size_t(w) * std::size_t(c.h));
+        bytes_ += TextureBytes(w, c.h);
         c.drawn = key_;
         SDL_Rect clip;
         const bool clipped = SDL_RenderIsClipEnabled(r);
@@ -355,10 +360,10 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
             from = to;
             if (b <= a || dx[2 * k + 1] <= dx[2 * k]) continue;
             SDL_Rect src{a - c.x, 0, b - a, c.h};
-            SDL_Rect dst{dx[2 * k] - base, 0, dx[2 * k + 1] - dx[2 * k], dh};
+            SDL_Rect dst{dx[2 * k] - base, 0, dx[2 * k + 1] - dx[2 * k], c.h};
             SDL_RenderCopy(r, c.tex, &src, &dst);
         }
-        SDL_Rect all{0, 0, w, dh};
+        SDL_Rect all{0, 0, w, c.h};
         const bool read =
             SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_ARGB8888, c.scaled.data(), w * 4) == 0;
         SDL_SetRenderTarget(r, nullptr);
@@ -383,8 +388,9 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
         if (!SDL_IntersectRect(&dst, &area, &part)) continue;
         const bool solid = (k / 2) % 2 != 0;
         for (int y = part.y; y < part.y + part.h; ++y) {
-            const std::uint32_t* from = &c.scaled[std::size_t(y - dy0) * std::size_t(c.scaledW) +
-                                                  std::size_t(part.x - base)];
+            const std::uint32_t* from =
+                &c.scaled[std::size_t((*rows)[std::size_t(y - dy0)]) * std::size_t(c.scaledW) +
+                          std::size_t(part.x - base)];
             auto* to =
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                  std::size_t(y) * std::size_t(target->pitch)) +
@@ -399,6 +405,56 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
     }
     SDL_UnlockSurface(target);
     return true;
+}
+
+}  // namespace sd
+
+namespace sd {
+
+// Asked of SDL itself: a column whose every pixel names its row, scaled from `srcH` rows to
+// `dh` as a strip's copy is (the same formats and blend), and read back.
+const std::vector<std::uint8_t>* SdlTerrainCache::RowMap(int srcH, int dh) {
+    if (srcH <= 0 || srcH > 255 || dh <= 0) return nullptr;
+    for (const RowMapEntry& e : rowMaps_)
+        if (e.srcH == srcH && e.rows.size() == std::size_t(dh)) return &e.rows;
+    SDL_Renderer* r = painter_.renderer();
+    SDL_Texture* column =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, srcH);
+    SDL_Texture* out =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, dh);
+    std::vector<std::uint32_t> px(std::size_t(std::max(srcH, dh)));
+    bool ok = column && out;
+    if (ok) {
+        for (int i = 0; i < srcH; ++i)
+            px[std::size_t(i)] = 0xff000000u | std::uint32_t(i);
+        SDL_SetTextureScaleMode(column, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(column, SDL_BLENDMODE_NONE);
+        ok = SDL_UpdateTexture(column, nullptr, px.data(), 4) == 0;
+    }
+    if (ok) {
+        SDL_Rect clip;
+        const bool clipped = SDL_RenderIsClipEnabled(r);
+        SDL_RenderGetClipRect(r, &clip);
+        SDL_SetRenderTarget(r, out);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_Rect src{0, 0, 1, srcH}, dst{0, 0, 1, dh};
+        ok = SDL_RenderCopy(r, column, &src, &dst) == 0 &&
+             SDL_RenderReadPixels(r, &dst, SDL_PIXELFORMAT_ARGB8888, px.data(), 4) == 0;
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    }
+    if (column) SDL_DestroyTexture(column);
+    if (out) SDL_DestroyTexture(out);
+    for (int j = 0; ok && j < dh; ++j)
+        ok = (px[std::size_t(j)] & 0xffffffu) < std::uint32_t(srcH);
+    if (!ok) return nullptr;
+    // A handful of heights at most are ever in use (a strip's, and the last row's).
+    if (rowMaps_.size() >= kRowMaps) rowMaps_.erase(rowMaps_.begin());
+    RowMapEntry e{srcH, std::vector<std::uint8_t>(std::size_t(dh))};
+    for (int j = 0; j < dh; ++j)
+        e.rows[std::size_t(j)] = std::uint8_t(px[std::size_t(j)] & 0xffu);
+    rowMaps_.push_back(std::move(e));
+    return &rowMaps_.back().rows;
 }
 
 }  // namespace sd

@@ -49,9 +49,10 @@ class SdlTerrainCache {
         // copied without blending, the fast path, above all in software.
         std::vector<int> spans;
         std::vector<std::uint32_t> sprites;
-        // Software: the strip as the view shows it, each span scaled to its output size once
-        // (by SDL, as the copy to the screen would scale it), so a frame copies it as it is.
-        // Made again when the strip changed or its spans land at other widths or height;
+        // Software: the strip as the view shows it, each span scaled to its output width once
+        // (by SDL, as the copy to the screen would scale it), at the strip's own rows, so a
+        // frame copies its rows as they are. Made again when the strip changed or its spans
+        // land at other widths;
         // `drawn` are the spans' art columns and output edges it was made for, relative to
         // its first (empty: to be made again).
         std::vector<std::uint32_t> scaled;  // ARGB, scaledW x scaledH, copied by hand
@@ -64,6 +65,15 @@ class SdlTerrainCache {
     // Copies the spans of `c` between art columns sx0 and sx1 at (dx[k], dy0), dh tall, from
     // its scaled copy, made first if need be. False when it cannot, to draw them as before.
     bool BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<int>& dx, int dy0, int dh);
+    // Which source row SDL's nearest scaling takes for each of `dh` output rows from `srcH`
+    // (null when it cannot tell). Kept for the last few heights asked.
+    const std::vector<std::uint8_t>* RowMap(int srcH, int dh);
+    struct RowMapEntry {
+        int srcH;
+        std::vector<std::uint8_t> rows;
+    };
+    static constexpr std::size_t kRowMaps = 4;
+    std::vector<RowMapEntry> rowMaps_;
     std::vector<int> dx_, key_;
     std::vector<std::uint32_t> readBack_;
     SDL_Texture* scratch_ = nullptr;  // where SDL scales a strip before it is read back
