@@ -209,6 +209,30 @@ TEST(SdlRenderTest, ColourBlendMatchesSdlsBlitterEverywhere) {
     EXPECT_EQ(differ, 0);
 }
 
+// A copy blended by hand must give SDL's own pixels for every alpha, every value of every
+// channel and every value under it (channels blend apart), alpha bytes included, onto
+// surfaces with and without alpha.
+TEST(SdlRenderTest, CopyBlendMatchesSdlsBlitterEverywhere) {
+    const int n = 256 * 256;
+    std::vector<std::uint32_t> src(n), want(n), got(n);
+    long differ = 0;
+    for (bool alpha : {true, false})
+        for (std::uint32_t a = 0; a < 256; ++a) {
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t c = std::uint32_t(i) & 255, d = std::uint32_t(i) >> 8;
+                src[std::size_t(i)] = a << 24 | c << 16 | (255 - c) << 8 | (c ^ 0x5a);
+                want[std::size_t(i)] = (alpha ? (d ^ 0x77) << 24 : 0xff000000u) | d << 16 |
+                                       (d ^ 0x33) << 8 | (255 - d);
+            }
+            got = want;
+            ASSERT_TRUE(SdlBlendRow(src.data(), want.data(), n, alpha));
+            BlendPixelsRow(got.data(), src.data(), n);
+            for (int i = 0; i < n; ++i)
+                differ += want[std::size_t(i)] != got[std::size_t(i)];
+        }
+    EXPECT_EQ(differ, 0);
+}
+
 TEST(SdlRenderTest, DarkOfTheDeepWithALampPool) {
     SmallWorld w;
     Scene& scene = w.Load([&](Scene& s) {
