@@ -211,7 +211,7 @@ TEST(SdlRenderTest, ColourBlendMatchesSdlsBlitterEverywhere) {
 
 // A copy blended by hand must give SDL's own pixels for every alpha, every value of every
 // channel and every value under it (channels blend apart), alpha bytes included, onto
-// surfaces with and without alpha.
+// surfaces with and without alpha, however long the rows.
 TEST(SdlRenderTest, CopyBlendMatchesSdlsBlitterEverywhere) {
     const int n = 256 * 256;
     std::vector<std::uint32_t> src(n), want(n), got(n);
@@ -226,7 +226,9 @@ TEST(SdlRenderTest, CopyBlendMatchesSdlsBlitterEverywhere) {
             }
             got = want;
             ASSERT_TRUE(SdlBlendRow(src.data(), want.data(), n, alpha));
-            BlendPixelsRow(got.data(), src.data(), n);
+            // In rows of every length from 1 to 20, so the ends of rows are held too.
+            for (int i = 0, len = 1; i < n; i += len, len = len % 20 + 1)
+                BlendPixelsRow(got.data() + i, src.data() + i, std::min(len, n - i));
             for (int i = 0; i < n; ++i)
                 differ += want[std::size_t(i)] != got[std::size_t(i)];
         }

@@ -29,22 +29,48 @@ void BlendColorRow(std::uint32_t* row, int n, std::uint32_t argb) {
     }
 }
 
+namespace {
+
+// Eight pixels at a time in the compiler's portable vectors (SSE, AVX2, NEON or plain
+// code, whatever the target has): every product of a channel and an alpha fits 16 bits,
+// so two channels of a pixel are worked out in the two 16-bit halves of its word. A clear
+// pixel counts the one below 256/256 and an opaque one itself 256/256, so both come out as
+// SDL puts them without a choice per pixel.
+typedef std::uint32_t U32x8 __attribute__((vector_size(32)));
+typedef std::uint16_t U16x16 __attribute__((vector_size(32)));
+
+inline void BlendEight(std::uint32_t* row, const std::uint32_t* src) {
+    U32x8 s, d;
+    std::memcpy(&s, src, sizeof s);
+    std::memcpy(&d, row, sizeof d);
+    const U32x8 a = s >> 24;
+    const U16x16 a16 = (U16x16)(a | a << 16);
+    // A comparison gives all ones where it holds: subtracting it adds one.
+    const U16x16 as = a16 - (U16x16)(a16 == 255), ks = 255 - a16 - (U16x16)(a16 == 0);
+    const U16x16 rb = (((U16x16)(s & 0xff00ffu) * as) >> 8) + (((U16x16)(d & 0xff00ffu) * ks) >> 8);
+    const U16x16 ag = (((U16x16)(((s >> 8) & 0xffu) | 0xff0000u) * as) >> 8) +
+                      (((U16x16)((d >> 8) & 0xff00ffu) * ks) >> 8);
+    const U32x8 out = (U32x8)rb | (U32x8)ag << 8;
+    std::memcpy(row, &out, sizeof out);
+}
+
+}  // namespace
+
 #ifdef SD_BLEND_CLONES
 __attribute__((target_clones("avx2", "default")))
 #endif
 void BlendPixelsRow(std::uint32_t* __restrict row, const std::uint32_t* __restrict src, int n) {
-    // No branch per pixel: every case is worked out and the right one picked, so the loop
-    // vectorises.
-    for (int x = 0; x < n; ++x) {
-        const std::uint32_t s = src[x], d = row[x];
-        const std::uint32_t a = s >> 24, k = 255 - a;
-        const std::uint32_t rb =
-            ((((s & 0xff00ffu) * a) >> 8) & 0xff00ffu) + ((((d & 0xff00ffu) * k) >> 8) & 0xff00ffu);
-        const std::uint32_t ag = (((((s >> 8) & 0xffu) | 0xff0000u) * a >> 8) & 0xff00ffu) +
-                                 (((((d >> 8) & 0xff00ffu) * k) >> 8) & 0xff00ffu);
-        const std::uint32_t mixed = rb | ag << 8;
-        row[x] = a == 0 ? d : a == 255 ? s : mixed;
-    }
+    int x = 0;
+    for (; x + 8 <= n; x += 8)
+        BlendEight(row + x, src + x);
+    if (x == n) return;
+    // The last few through the same eight-wide pass, by way of a copy.
+    std::uint32_t s[8] = {}, d[8] = {};
+    const std::size_t left = std::size_t(n - x) * 4;
+    std::memcpy(s, src + x, left);
+    std::memcpy(d, row + x, left);
+    BlendEight(d, s);
+    std::memcpy(row + x, d, left);
 }
 
 bool SdlBlendRow(const std::uint32_t* src, std::uint32_t* row, int n, bool dstHasAlpha) {
