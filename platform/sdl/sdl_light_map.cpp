@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_light_map.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -32,19 +31,36 @@ void DarkenRow(std::uint32_t* __restrict row, const std::uint16_t* __restrict r0
     }
 }
 
-// The same for a run of one dark (no lamp reaches it, the most of a row): each colour byte
-// scaled by `k` as above (8.8 fixed point, so it never carries into the next), alpha kept.
+// The same for a run of one dark (no lamp reaches it, the most of a row), eight pixels at a
+// time in the compiler's portable vectors: each channel times `k` fits the 16-bit half of a
+// word it is worked out in, and the alpha half is scaled by 256/256.
+typedef std::uint32_t U32x8 __attribute__((vector_size(32)));
+typedef std::uint16_t U16x16 __attribute__((vector_size(32)));
+
+inline void DarkenEight(std::uint32_t* row, U16x16 k, U16x16 kKeepAlpha) {
+    U32x8 p;
+    std::memcpy(&p, row, sizeof p);
+    const U16x16 rb = ((U16x16)(p & 0xff00ffu) * k) >> 8;
+    const U16x16 ga = ((U16x16)((p >> 8) & 0xff00ffu) * kKeepAlpha) >> 8;
+    const U32x8 out = (U32x8)rb | (U32x8)ga << 8;
+    std::memcpy(row, &out, sizeof out);
+}
+
 #ifdef SD_DARKEN_CLONES
 __attribute__((target_clones("avx2", "default")))
 #endif
 void DarkenFlat(std::uint32_t* row, std::uint32_t k, int w) {
-    constexpr int kAlphaByte = std::endian::native == std::endian::little ? 3 : 0;
-    std::uint16_t f[4] = {std::uint16_t(k), std::uint16_t(k), std::uint16_t(k), std::uint16_t(k)};
-    f[kAlphaByte] = 256;
-    auto* b = reinterpret_cast<std::uint8_t*>(row);
-    for (int i = 0; i < 4 * w; i += 4)
-        for (int c = 0; c < 4; ++c)
-            b[i + c] = std::uint8_t((std::uint32_t(b[i + c]) * f[c]) >> 8);
+    const U16x16 kk = (U16x16)(U32x8{} + (k | k << 16));
+    const U16x16 keep = (U16x16)(U32x8{} + (k | 256u << 16));
+    int x = 0;
+    for (; x + 8 <= w; x += 8)
+        DarkenEight(row + x, kk, keep);
+    if (x == w) return;
+    std::uint32_t last[8] = {};
+    const std::size_t left = std::size_t(w - x) * 4;
+    std::memcpy(last, row + x, left);
+    DarkenEight(last, kk, keep);
+    std::memcpy(row + x, last, left);
 }
 
 }  // namespace
