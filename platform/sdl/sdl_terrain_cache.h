@@ -66,7 +66,8 @@ class SdlTerrainCache {
     // its scaled copy, made first if need be. False when it cannot, to draw them as before.
     bool BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<int>& dx, int dy0, int dh);
     // Which source row SDL's nearest scaling takes for each of `dh` output rows from `srcH`
-    // (null when it cannot tell). Kept for the last few heights asked.
+    // (null when it cannot tell). Kept for the last few heights asked: at most kRowMaps of
+    // a byte per output row, a few hundred bytes in all.
     const std::vector<std::uint8_t>* RowMap(int srcH, int dh);
     struct RowMapEntry {
         int srcH;
