@@ -250,10 +250,11 @@ void SdlTerrainCache::Blit(const WorldView& view) {
             int dy0 = Round(canvasY0 + float(sy0) * scale),
                 dy1 = Round(canvasY0 + float(sy1) * scale);
             if (dy1 <= dy0) continue;
-            // In software a strip seen whole is copied from its scaled copy: the same pixels
-            // the scaled copies below give, for far less work, and clipped to any part of the
-            // frame without moving a pixel.
-            if (painter_.software() && sy0 == c.y && sy1 == c.y + c.h) {
+            // In software a strip is copied from its scaled copy: the same pixels the scaled
+            // copies below give, for far less work, and clipped to any part of the frame
+            // without moving a pixel. Seen in part (at the top or bottom of the view), only
+            // where SDL would scale it whole first (see BlitScaled).
+            if (painter_.software()) {
                 dx_.clear();
                 int from = 0;
                 for (std::size_t k = 0; k < c.spans.size(); ++k) {
@@ -263,7 +264,7 @@ void SdlTerrainCache::Blit(const WorldView& view) {
                     dx_.push_back(b > a ? Round(canvasX0 + float(a) * scale) : 0);
                     dx_.push_back(b > a ? Round(canvasX0 + float(b) * scale) : 0);
                 }
-                if (BlitScaled(c, sx0, sx1, dx_, dy0, dy1 - dy0)) continue;
+                if (BlitScaled(c, sx0, sx1, dx_, dy0, dy1 - dy0, sy0 - c.y, sy1 - sy0)) continue;
             }
             // Span by span: see-through ones blended, solid ones copied as they are.
             int from = 0;
@@ -289,7 +290,7 @@ void SdlTerrainCache::Blit(const WorldView& view) {
 namespace sd {
 
 bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<int>& dx, int dy0,
-                                 int dh) {
+                                 int dh, int row0, int rowsN) {
     // What the copy must be made for: the visible columns, and each span's output width.
     key_.clear();
     key_.push_back(sx0);
@@ -310,13 +311,21 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
     if (first) return true;  // nothing of it in view
     SDL_Renderer* r = painter_.renderer();
     if (!c.clearCut || !c.tex) return false;
-    SDL_Surface* target = painter_.HandTarget();
-    if (!target) return false;
     // SDL's nearest scaling takes each output row from one source row, whatever the columns:
     // the copy is scaled across only, at the strip's own rows, and each output row copies the
     // row SDL would take. A strip whose height on screen changes by a pixel as the view
     // moves then keeps its copy.
-    const std::vector<std::uint8_t>* rows = RowMap(c.h, dh);
+    SDL_Surface* target = painter_.HandTarget();
+    if (!target || row0 < 0 || rowsN <= 0 || row0 + rowsN > c.h) return false;
+    if (rowsN != c.h) {
+        // Part of a strip: SDL scales a copy that does not fit in the target whole, then puts
+        // it clipped, so the clip never moves a pixel of it. Every span must be such a copy.
+        for (std::size_t k = 0; k + 1 < dx.size(); k += 2)
+            if (dx[k + 1] > dx[k] && dx[k] >= 0 && dy0 >= 0 && dx[k + 1] <= target->w &&
+                dy0 + dh <= target->h)
+                return false;
+    }
+    const std::vector<std::uint8_t>* rows = RowMap(rowsN, dh);
     if (!rows) return false;
     if (c.scaled.empty() || c.drawn != key_) {
         int w = 0;
@@ -389,7 +398,8 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
         const bool solid = (k / 2) % 2 != 0;
         for (int y = part.y; y < part.y + part.h; ++y) {
             const std::uint32_t* from =
-                &c.scaled[std::size_t((*rows)[std::size_t(y - dy0)]) * std::size_t(c.scaledW) +
+                &c.scaled[std::size_t(row0 + (*rows)[std::size_t(y - dy0)]) *
+                              std::size_t(c.scaledW) +
                           std::size_t(part.x - base)];
             auto* to =
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +

@@ -64,7 +64,9 @@ class SdlTerrainCache {
     void DropScaled(Chunk& c);
     // Copies the spans of `c` between art columns sx0 and sx1 at (dx[k], dy0), dh tall, from
     // its scaled copy, made first if need be. False when it cannot, to draw them as before.
-    bool BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<int>& dx, int dy0, int dh);
+    // Only its rows row0 to row0 + rowsN are in view (all of them, or the part at an edge).
+    bool BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<int>& dx, int dy0, int dh,
+                    int row0, int rowsN);
     // Which source row SDL's nearest scaling takes for each of `dh` output rows from `srcH`
     // (null when it cannot tell). Kept for the last few heights asked: at most kRowMaps of
     // a byte per output row, a few hundred bytes in all.
