@@ -17,7 +17,7 @@ void Behaviour::StartRoutine(Routine r) {
 }
 
 GameObject::GameObject(Scene& scene, std::string_view n)
-    : name(n), scene_(&scene), arena_(&scene.arena_) {}
+    : name(n), scene_(&scene), store_(&scene.store_) {}
 
 GameObject::~GameObject() {
     for (Component* c : components_)
@@ -25,15 +25,11 @@ GameObject::~GameObject() {
 }
 
 void GameObject::ReserveComponents(std::size_t n) {
-    components_.reserve(n, *arena_);
+    components_.reserve(n, store_->arena);
 }
 
-void GameObject::AttachComponent(Component* c) {
-    c->owner_ = this;
-    components_.push_back(c, *arena_);
-    c->OnAttach();
-    c->seq_ = scene_->nextSeq_++;
-    if (awake_) scene_->OnComponentAttached(c);
+void GameObject::AttachToAwake(Component* c) {
+    scene_->OnComponentAttached(c);
 }
 
 void GameObject::SetTag(std::string_view tag) {
@@ -99,7 +95,7 @@ void GameObject::SetParent(GameObject* p, bool keepWorldPosition) {
     const Vec3 world = keepWorldPosition ? Position() : Vec3{};
     if (parent_) parent_->children_.erase(this);
     parent_ = p;
-    if (p) p->children_.push_back(this, *arena_);
+    if (p) p->children_.push_back(this, store_->arena);
     if (keepWorldPosition) SetPosition(world);
 }
 

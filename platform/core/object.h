@@ -22,6 +22,16 @@ class Behaviour;
 // Anything attached to an object. Plain components (sprites, texts, colliders) have no frame
 // step; behaviours do.
 class Component {
+    // First, so the public flag below packs into the tail: a scene holds thousands of parts.
+    friend class GameObject;
+    friend class Scene;
+    friend class Behaviour;
+    GameObject* owner_ = nullptr;
+    std::uint32_t seq_ = 0;
+    std::uint32_t regSlot_ = 0;
+    std::int8_t regKind_ = -1;
+    bool isBehaviour_ = false;  // set by Behaviour: scenes of thousands of parts skip a cast
+
   public:
     virtual ~Component() = default;
     GameObject& gameObject() const { return *owner_; }
@@ -30,7 +40,6 @@ class Component {
     bool enabled = true;
 
     // Engine-side hooks for plain components (register with an index, and so on).
-    virtual void OnAttach() {}
     virtual void OnSceneAwake() {}  // before the created hooks; position is final here
     virtual void OnDetach() {}
     virtual void OnActiveChanged() {}
@@ -38,21 +47,14 @@ class Component {
     std::uint32_t seq() const { return seq_; }  // creation order, for stable sorting
 
   private:
-    friend class GameObject;
-    friend class Scene;
-    friend class Behaviour;
-    GameObject* owner_ = nullptr;
-    Behaviour* behaviour_ = nullptr;  // set by Behaviour: scenes of thousands of parts skip a cast
-    std::uint32_t seq_ = 0;
-    int regKind_ = -1;
-    std::size_t regSlot_ = 0;
+    Behaviour* AsBehaviour();
 };
 
 // A component with the three hooks: created (once, when its object has been built or
 // copied), started (once, before its first frame step) and the frame step.
 class Behaviour : public Component {
   public:
-    Behaviour() { behaviour_ = this; }
+    Behaviour() { isBehaviour_ = true; }
     virtual void OnCreate() {}
     virtual void OnStart() {}
     virtual void OnFrame() {}
@@ -69,6 +71,17 @@ class Behaviour : public Component {
     friend class Scene;
     bool created_ = false;
     bool started_ = false;
+};
+
+inline Behaviour* Component::AsBehaviour() {
+    return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr;
+}
+
+// What a scene's objects share: the arena they live in and the count that orders their parts.
+struct SceneStore {
+    explicit SceneStore(ChunkPool* pool) : arena(pool) {}
+    BumpArena arena;
+    std::uint32_t nextSeq = 1;
 };
 
 class GameObject {
@@ -107,9 +120,14 @@ class GameObject {
 
     template <class T, class... Args>
     T& Add(Args&&... args) {
-        void* mem = arena_->allocate(sizeof(T), alignof(T));
+        void* mem = store_->arena.allocate(sizeof(T), alignof(T));
         T* c = ::new (mem) T(std::forward<Args>(args)...);
-        AttachComponent(c);
+        // In line: a block of the terrain attaches a dozen parts.
+        c->owner_ = this;
+        components_.push_back(c, store_->arena);
+        c->seq_ = store_->nextSeq++;
+        if (c->isBehaviour_) hasBehaviour_ = true;
+        if (awake_) AttachToAwake(c);
         return *c;
     }
     template <class T>
@@ -131,16 +149,17 @@ class GameObject {
 
   private:
     friend class Scene;
-    void AttachComponent(Component* c);
+    void AttachToAwake(Component* c);
     void PropagateActive();
     Scene* scene_;
-    BumpArena* arena_;  // the scene's: the object, its parts and their lists live there
+    SceneStore* store_;  // the scene's: the object, its parts and their lists live there
     std::string tag_;
     int tagId_ = -1;
     std::size_t tagSlot_ = 0;
     bool active_ = true;
     bool destroyed_ = false;
     bool awake_ = false;
+    bool hasBehaviour_ = false;  // lets the created hooks skip objects of plain parts
     GameObject* parent_ = nullptr;
     // In the scene's arena, like the object itself.
     ArenaList<GameObject*> children_;

@@ -9,7 +9,7 @@
 namespace sd {
 
 Scene::Scene(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), arena_(&engine.sceneChunks_) {
+    : engine_(&engine), name_(std::move(name)), store_(&engine.sceneChunks_) {
     objects_.reserve(4096);
     stepping_.reserve(256);
 }
@@ -22,22 +22,14 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::Create(std::string_view name, GameObject* parent) {
-    void* mem = arena_.allocate(sizeof(GameObject), alignof(GameObject));
+    void* mem = store_.arena.allocate(sizeof(GameObject), alignof(GameObject));
     auto* o = ::new (mem) GameObject(*this, name);
     objects_.push_back(o);
     if (parent) {
         o->parent_ = parent;
-        parent->children_.push_back(o, arena_);
+        parent->children_.push_back(o, store_.arena);
     }
     return *o;
-}
-
-void Scene::Register(Reg kind, Component* c) {
-    if (c->regKind_ >= 0) Unregister(c);
-    auto& v = registries_[std::size_t(kind)];
-    c->regKind_ = int(kind);
-    c->regSlot_ = v.size();
-    v.push_back(c);
 }
 
 void Scene::Unregister(Component* c) {
@@ -46,7 +38,7 @@ void Scene::Unregister(Component* c) {
     std::size_t slot = c->regSlot_;
     if (slot < v.size() && v[slot] == c) {
         v[slot] = v.back();
-        v[slot]->regSlot_ = slot;
+        v[slot]->regSlot_ = std::uint32_t(slot);
         v.pop_back();
     }
     c->regKind_ = -1;
@@ -55,7 +47,7 @@ void Scene::Unregister(Component* c) {
 void Scene::OnComponentAttached(Component* c) {
     // Added to an object that already lives: it is created at once.
     c->OnSceneAwake();
-    if (Behaviour* b = c->behaviour_) {
+    if (Behaviour* b = c->AsBehaviour()) {
         b->created_ = true;
         if (b->stepsEachFrame) stepping_.push_back(b);
         pendingStart_.push_back(b);
@@ -68,8 +60,8 @@ void Scene::Awake(GameObject& obj) {
         obj.awake_ = true;
         for (std::size_t i = 0; i < obj.components_.size(); ++i)
             obj.components_[i]->OnSceneAwake();
-        for (std::size_t i = 0; i < obj.components_.size(); ++i) {
-            Behaviour* b = obj.components_[i]->behaviour_;
+        for (std::size_t i = 0; obj.hasBehaviour_ && i < obj.components_.size(); ++i) {
+            Behaviour* b = obj.components_[i]->AsBehaviour();
             if (!b || b->created_) continue;
             b->created_ = true;
             if (b->stepsEachFrame) stepping_.push_back(b);
@@ -271,7 +263,7 @@ void Scene::DestroyNow(GameObject* o) {
     for (Component* c : o->components_) {
         c->OnDetach();
         Unregister(c);
-        if (Behaviour* b = c->behaviour_) {
+        if (Behaviour* b = c->AsBehaviour()) {
             for (auto& p : pendingStart_)
                 if (p == b) p = nullptr;
             for (auto& p : stepping_)

@@ -104,7 +104,13 @@ class Scene {
     void RegisterCollider(Collider2D* c);
     void UnregisterCollider(Collider2D* c);
     int TagId(std::string_view tag);
-    void Register(Reg kind, Component* c);
+    void Register(Reg kind, Component* c) {
+        if (c->regKind_ >= 0) Unregister(c);
+        auto& v = registries_[std::size_t(kind)];
+        c->regKind_ = std::int8_t(kind);
+        c->regSlot_ = std::uint32_t(v.size());
+        v.push_back(c);
+    }
     void Unregister(Component* c);
     const std::vector<Component*>& Registered(Reg kind) const {
         return registries_[std::size_t(kind)];
@@ -115,7 +121,7 @@ class Scene {
 
     bool uiFitted = false;  // the UI was once laid out for a canvas of another height
 
-    void* Allocate(std::size_t size, std::size_t align) { return arena_.allocate(size, align); }
+    void* Allocate(std::size_t size, std::size_t align) { return store_.arena.allocate(size, align); }
 
   private:
     friend class GameObject;
@@ -139,7 +145,7 @@ class Scene {
 
     Engine* engine_;
     std::string name_;
-    BumpArena arena_;
+    SceneStore store_;
     std::vector<GameObject*> objects_;
     std::vector<Behaviour*> stepping_;
     std::vector<Behaviour*> pendingStart_;
@@ -156,7 +162,6 @@ class Scene {
         bool fresh = true;  // suspended during a frame step: this frame's time does not count
     };
     std::vector<Component*> registries_[std::size_t(Reg::Count)];
-    std::uint32_t nextSeq_ = 1;
     std::vector<RoutineSlot> routines_;
     std::vector<RoutineSlot> routinesAdded_;
     bool resuming_ = false;
