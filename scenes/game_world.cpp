@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "art/art.h"
 #include "mining/ore_script.h"
@@ -90,8 +91,8 @@ GameObject& MakeOreLabel(Scene& s);
 // What a kind of solid block is made of; shared by every copy of its template. It makes the
 // decorations the block's randomizer shows.
 struct BlockLook final : AddonMaker {
-    const char* name = "";
-    const char* tag = nullptr;
+    std::string_view name;  // measured once, not at every block
+    std::string_view tag;   // empty: untagged
     std::string ore;                       // empty: no ore behaviour
     std::array<Sprite, kLevels> parts[9];  // per part of the nine-part cut, per level
     PartPlace places[9];
@@ -136,7 +137,7 @@ GameObject& BlockLook::MakeAddon(GameObject& block, int slot) const {
 GameObject& MakeSolidBlock(Scene& s, const BlockLook& look) {
     GameObject& o = s.Create(look.name);
     o.ReserveComponents(12);  // nine parts, collider, randomizer, ore
-    if (look.tag) o.SetTag(look.tag);
+    if (!look.tag.empty()) o.SetTag(look.tag);
     // The level's look at once; the randomizer finds it already worn.
     const int level = look.generator ? look.generator->level : 1;
     const std::size_t worn = level >= 1 && level <= kLevels ? std::size_t(level - 1) : 0;
@@ -218,7 +219,7 @@ Template SolidTemplate(Scene& s, TerrainGenerator& gen, const SolidKind& kind) {
     auto look = std::make_shared<BlockLook>();
     look->generator = &gen;
     look->name = kind.name;
-    look->tag = kind.tag;
+    if (kind.tag) look->tag = kind.tag;
     if (kind.ore) look->ore = kind.ore;
     look->decorations = kind.decorations;
     for (int level = 1; level <= kLevels; ++level) {
@@ -244,7 +245,7 @@ Template TileTemplate(Scene& s, const TerrainGenerator& gen, const char* name, c
     std::array<Sprite, kLevels> sprites;
     for (int level = 1; level <= kLevels; ++level)
         sprites[std::size_t(level - 1)] = Art(s, LevelArt(art, level));
-    return [&gen, name, sprites](Scene& sc) -> GameObject& {
+    return [&gen, name = std::string_view(name), sprites](Scene& sc) -> GameObject& {
         GameObject& o = sc.Create(name);
         auto& r = o.Add<SpriteRenderer>();
         r.SetLayer(kLayerTerrain);

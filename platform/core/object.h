@@ -126,7 +126,8 @@ class GameObject {
         c->owner_ = this;
         components_.push_back(c, store_->arena);
         c->seq_ = store_->nextSeq++;
-        if (c->isBehaviour_) hasBehaviour_ = true;
+        if (c->isBehaviour_ && firstBehaviour_ > components_.size() - 1)
+            firstBehaviour_ = std::uint32_t(components_.size() - 1);
         if (awake_) AttachToAwake(c);
         return *c;
     }
@@ -159,7 +160,8 @@ class GameObject {
     bool active_ = true;
     bool destroyed_ = false;
     bool awake_ = false;
-    bool hasBehaviour_ = false;  // lets the created hooks skip objects of plain parts
+    // Where the created hooks start: an object of plain parts (a tile, a block's nine) has none.
+    std::uint32_t firstBehaviour_ = UINT32_MAX;
     GameObject* parent_ = nullptr;
     // In the scene's arena, like the object itself.
     ArenaList<GameObject*> children_;

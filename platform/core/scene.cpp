@@ -60,7 +60,7 @@ void Scene::Awake(GameObject& obj) {
         obj.awake_ = true;
         for (std::size_t i = 0; i < obj.components_.size(); ++i)
             obj.components_[i]->OnSceneAwake();
-        for (std::size_t i = 0; obj.hasBehaviour_ && i < obj.components_.size(); ++i) {
+        for (std::size_t i = obj.firstBehaviour_; i < obj.components_.size(); ++i) {
             Behaviour* b = obj.components_[i]->AsBehaviour();
             if (!b || b->created_) continue;
             b->created_ = true;
@@ -309,7 +309,6 @@ Scene::ColliderCell* Scene::FindCell(std::int64_t key) const {
 }
 
 Scene::ColliderCell& Scene::CellFor(std::int64_t key) {
-    if (ColliderCell* c = FindCell(key)) return *c;
     // At most half full, so a probe soon meets an empty slot.
     if (2 * (colliderCellsUsed_ + 1) > colliderCells_.size()) {
         std::vector<ColliderCell> old(std::max<std::size_t>(2048, 2 * colliderCells_.size()));
@@ -323,10 +322,13 @@ Scene::ColliderCell& Scene::CellFor(std::int64_t key) {
             colliderCells_[i] = c;
         }
     }
+    // One probe finds the cell or the empty slot it goes in.
     const std::size_t mask = colliderCells_.size() - 1;
     std::size_t i = CellSlot(key, mask);
-    while (colliderCells_[i].used)
+    while (colliderCells_[i].used) {
+        if (colliderCells_[i].key == key) return colliderCells_[i];
         i = (i + 1) & mask;
+    }
     ColliderCell& c = colliderCells_[i];
     c.used = true;
     c.key = key;
