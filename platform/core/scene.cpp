@@ -32,6 +32,14 @@ GameObject& Scene::Create(std::string_view name, GameObject* parent) {
     return *o;
 }
 
+void Scene::RegisterSlow(Reg kind, Component* c) {
+    if (c->regKind_ >= 0) Unregister(c);
+    auto& v = registries_[std::size_t(kind)];
+    c->regKind_ = std::int8_t(kind);
+    c->regSlot_ = std::uint32_t(v.size());
+    v.push_back(c);
+}
+
 void Scene::Unregister(Component* c) {
     if (c->regKind_ < 0) return;
     auto& v = registries_[std::size_t(c->regKind_)];

@@ -104,9 +104,11 @@ class Scene {
     void RegisterCollider(Collider2D* c);
     void UnregisterCollider(Collider2D* c);
     int TagId(std::string_view tag);
+    // In line for a part filed the first time into a list with room (every sprite of a
+    // level's terrain); anything else takes the call.
     void Register(Reg kind, Component* c) {
-        if (c->regKind_ >= 0) Unregister(c);
         auto& v = registries_[std::size_t(kind)];
+        if (c->regKind_ >= 0 || v.size() == v.capacity()) return RegisterSlow(kind, c);
         c->regKind_ = std::int8_t(kind);
         c->regSlot_ = std::uint32_t(v.size());
         v.push_back(c);
@@ -129,6 +131,7 @@ class Scene {
     void TagRemove(GameObject* o);
     void DestroyNow(GameObject* o);
     void OnComponentAttached(Component* c);  // to an object already awake
+    void RegisterSlow(Reg kind, Component* c);
     static std::int64_t CellKey(int x, int y) {
         return (std::int64_t(x) << 32) ^ std::int64_t(std::uint32_t(y));
     }
