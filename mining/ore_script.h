@@ -22,7 +22,10 @@ class OreScript : public Behaviour {
     Template oreText;
     TreasureFinder* story = nullptr;
 
-    OreScript() { stepsEachFrame = false; }
+    OreScript() {
+        stepsEachFrame = false;
+        hasStartHook = false;
+    }
     void OnCreate() override;
     void OnMined();
 

@@ -57,7 +57,10 @@ class BlockRandomizer : public Behaviour {
     // Set by a template that dressed the parts in that generator's level already.
     bool lookWorn = false;
 
-    BlockRandomizer() { stepsEachFrame = false; }
+    BlockRandomizer() {
+        stepsEachFrame = false;
+        hasStartHook = false;
+    }
     void OnCreate() override;
     void UpdateSprites();
     void ActivateAddons();

@@ -40,7 +40,10 @@ class TerrainGenerator : public Behaviour {
     // clears its cell.
     LevelGrid grid;
 
-    TerrainGenerator() { stepsEachFrame = false; }
+    TerrainGenerator() {
+        stepsEachFrame = false;
+        hasStartHook = false;
+    }
 
     void OnCreate() override;
     void MakeLine();

@@ -66,6 +66,9 @@ class Behaviour : public Component {
     // Behaviours without a frame step say so, so a scene of thousands of blocks steps only
     // the few that do something each frame.
     bool stepsEachFrame = true;
+    // And those without a start hook (nor a frame step) are not queued to start: a level's
+    // thousand blocks would be walked for nothing.
+    bool hasStartHook = true;
 
   private:
     friend class Scene;

@@ -58,7 +58,7 @@ void Scene::OnComponentAttached(Component* c) {
     if (Behaviour* b = c->AsBehaviour()) {
         b->created_ = true;
         if (b->stepsEachFrame) stepping_.push_back(b);
-        pendingStart_.push_back(b);
+        if (b->stepsEachFrame || b->hasStartHook) pendingStart_.push_back(b);
         b->OnCreate();
     }
 }
@@ -73,7 +73,7 @@ void Scene::Awake(GameObject& obj) {
             if (!b || b->created_) continue;
             b->created_ = true;
             if (b->stepsEachFrame) stepping_.push_back(b);
-            pendingStart_.push_back(b);
+            if (b->stepsEachFrame || b->hasStartHook) pendingStart_.push_back(b);
             b->OnCreate();
         }
     }
