@@ -142,8 +142,9 @@ GameObject& MakeSolidBlock(Scene& s, const BlockLook& look) {
     const int level = look.generator ? look.generator->level : 1;
     const std::size_t worn = level >= 1 && level <= kLevels ? std::size_t(level - 1) : 0;
     SpriteRenderer* rends[9];
+    const std::span<SpriteRenderer> parts = o.AddMany<SpriteRenderer>(9);
     for (int i = 0; i < 9; ++i) {
-        auto& r = o.Add<SpriteRenderer>();
+        auto& r = parts[std::size_t(i)];
         r.SetLayer(kLayerTerrain);
         r.sortingOrder = kOrderBlock;
         r.sprite = look.parts[i][worn];

@@ -125,14 +125,18 @@ class GameObject {
     T& Add(Args&&... args) {
         void* mem = store_->arena.allocate(sizeof(T), alignof(T));
         T* c = ::new (mem) T(std::forward<Args>(args)...);
-        // In line: a block of the terrain attaches a dozen parts.
-        c->owner_ = this;
-        components_.push_back(c, store_->arena);
-        c->seq_ = store_->nextSeq++;
-        if (c->isBehaviour_ && firstBehaviour_ > components_.size() - 1)
-            firstBehaviour_ = std::uint32_t(components_.size() - 1);
-        if (awake_) AttachToAwake(c);
+        Attach(c);
         return *c;
+    }
+    // n parts of one kind, made in one piece of the arena and attached in order, as n calls of
+    // Add would: a block of the terrain has nine sprites.
+    template <class T>
+    std::span<T> AddMany(std::size_t n) {
+        T* first = static_cast<T*>(store_->arena.allocate(n * sizeof(T), alignof(T)));
+        components_.reserve(components_.size() + n, store_->arena);
+        for (std::size_t i = 0; i < n; ++i)
+            Attach(::new (first + i) T());
+        return {first, n};
     }
     template <class T>
     T* Get() const {
@@ -153,6 +157,15 @@ class GameObject {
 
   private:
     friend class Scene;
+    // In line: a block of the terrain attaches a dozen parts.
+    void Attach(Component* c) {
+        c->owner_ = this;
+        components_.push_back(c, store_->arena);
+        c->seq_ = store_->nextSeq++;
+        if (c->isBehaviour_ && firstBehaviour_ > components_.size() - 1)
+            firstBehaviour_ = std::uint32_t(components_.size() - 1);
+        if (awake_) AttachToAwake(c);
+    }
     void AttachToAwake(Component* c);
     void PropagateActive();
     Scene* scene_;
