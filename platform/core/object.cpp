@@ -16,9 +16,6 @@ void Behaviour::StartRoutine(Routine r) {
     scene().AddRoutine(this, std::move(r));
 }
 
-GameObject::GameObject(Scene& scene, std::string_view n)
-    : name(n), scene_(&scene), store_(&scene.store_) {}
-
 GameObject::~GameObject() {
     for (Component* c : components_)
         c->~Component();
@@ -70,9 +67,11 @@ void GameObject::SetPosition(Vec3 world) {
         localPosition = world;
         return;
     }
-    Vec3 ps = parent_->LossyScale();
-    Vec3 d = world - parent_->Position();
-    auto safe = [](float a, float s) { return s != 0 ? a / s : a; };
+    // Under a root (a block under the generator) its own values are the world's.
+    const bool rootParent = !parent_->parent_;
+    Vec3 ps = rootParent ? parent_->localScale : parent_->LossyScale();
+    Vec3 d = world - (rootParent ? parent_->localPosition : parent_->Position());
+    auto safe = [](float a, float s) { return s != 0 && s != 1 ? a / s : a; };
     localPosition = {safe(d.x, ps.x), safe(d.y, ps.y), safe(d.z, ps.z)};
 }
 

@@ -21,6 +21,10 @@ Scene::~Scene() {
         if (o) o->~GameObject();
 }
 
+// Here, beside its only caller, so that the two compile as one.
+GameObject::GameObject(Scene& scene, std::string_view n)
+    : name(n), scene_(&scene), store_(&scene.store_) {}
+
 GameObject& Scene::Create(std::string_view name, GameObject* parent) {
     void* mem = store_.arena.allocate(sizeof(GameObject), alignof(GameObject));
     auto* o = ::new (mem) GameObject(*this, name);
