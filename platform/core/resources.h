@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <version>
 #include <utility>
 #include <vector>
 
@@ -15,11 +16,28 @@ namespace sd {
 
 using ImageId = int;  // -1 for none
 
+// Names to ids, looked up by a view without making a string of it where the library can: a
+// scene of buttons asks for a dozen pictures each.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+
+template <class Map>
+auto FindName(const Map& m, std::string_view name) {
+#if defined(__cpp_lib_generic_unordered_lookup) && __cpp_lib_generic_unordered_lookup >= 201811L
+    return m.find(name);
+#else
+    return m.find(std::string(name));
+#endif
+}
+
 // A bank made later hands its items to the slots the main bank keeps under the same names;
 // names it has that were not kept are dropped.
 template <class T>
-void MoveIntoKeptSlots(const std::unordered_map<std::string, int>& fromNames, std::vector<T>& from,
-                       const std::unordered_map<std::string, int>& toNames, std::vector<T>& to) {
+void MoveIntoKeptSlots(const NameMap& fromNames, std::vector<T>& from, const NameMap& toNames,
+                       std::vector<T>& to) {
     for (const auto& [name, i] : fromNames) {
         auto it = toNames.find(name);
         if (it != toNames.end()) to[std::size_t(it->second)] = std::move(from[std::size_t(i)]);
@@ -54,7 +72,7 @@ class ImageBank {
         }
     }
     ImageId Find(std::string_view name) const {
-        auto it = byName_.find(std::string(name));
+        auto it = FindName(byName_, name);
         return it == byName_.end() ? -1 : it->second;
     }
     // Paints the picture's family first if it waits for its first use (on the caller's
@@ -88,7 +106,7 @@ class ImageBank {
         MoveIntoKeptSlots(painted.byName_, painted.images_, byName_, images_);
     }
     mutable std::vector<PixelImage> images_;
-    std::unordered_map<std::string, ImageId> byName_;
+    NameMap byName_;
     mutable std::vector<std::function<void(ImageBank&)>> later_;
     mutable std::vector<int> familyOf_;  // by id: the family still to paint, or -1
 };
@@ -128,7 +146,7 @@ class ClipBank {
         }
     }
     int Find(std::string_view name) const {
-        auto it = byName_.find(std::string(name));
+        auto it = FindName(byName_, name);
         return it == byName_.end() ? -1 : it->second;
     }
     const SoundClip* Get(int id) const {
@@ -138,7 +156,7 @@ class ClipBank {
 
   private:
     std::vector<SoundClip> clips_;
-    std::unordered_map<std::string, int> byName_;
+    NameMap byName_;
     std::vector<std::function<void(ClipBank&)>> later_;
 };
 
