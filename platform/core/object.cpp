@@ -71,7 +71,7 @@ void GameObject::SetPosition(Vec3 world) {
     const bool rootParent = !parent_->parent_;
     Vec3 ps = rootParent ? parent_->localScale : parent_->LossyScale();
     Vec3 d = world - (rootParent ? parent_->localPosition : parent_->Position());
-    auto safe = [](float a, float s) { return s != 0 && s != 1 ? a / s : a; };
+    auto safe = [](float a, float s) { return s != 0 ? a / s : a; };
     localPosition = {safe(d.x, ps.x), safe(d.y, ps.y), safe(d.z, ps.z)};
 }
 
