@@ -1,5 +1,6 @@
 #include "scenes/game_world.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -60,14 +61,24 @@ constexpr float kLampRange =
     4.5f;  // in the deep, a ring of cells around the submarine reads clearly
 constexpr float kBombFuse = 2.0f;
 
-Sprite Art(Scene& s, const std::string& name) {
+Sprite Art(Scene& s, std::string_view name) {
     return {s.engine().images.Find(name)};
 }
 
-std::string LevelArt(const char* family, int level) {
-    std::string n = family;
-    n += '/';
-    n += char('0' + level);
+// A level's picture of a family ("block/platinum/3"), named without the heap: a level's
+// templates look up some eighty of them.
+struct LevelArtName {
+    char text[40];
+    std::size_t size;
+    operator std::string_view() const { return {text, size}; }
+};
+
+LevelArtName LevelArt(std::string_view family, int level) {
+    LevelArtName n{};
+    n.size = std::min(family.size(), sizeof n.text - 2);  // the families here are far shorter
+    std::copy_n(family.data(), n.size, n.text);
+    n.text[n.size++] = '/';
+    n.text[n.size++] = char('0' + level);
     return n;
 }
 
