@@ -57,8 +57,12 @@ void GameObject::SetActive(bool on) {
 
 Vec3 GameObject::Position() const {
     if (!parent_) return localPosition;
-    Vec3 ps = parent_->LossyScale();
     Vec3 l = localPosition;
+    if (!parent_->parent_) {  // under a root, as a level's blocks are: no walk up
+        const Vec3 ps = parent_->localScale;
+        return parent_->localPosition + Vec3(l.x * ps.x, l.y * ps.y, l.z * ps.z);
+    }
+    Vec3 ps = parent_->LossyScale();
     return parent_->Position() + Vec3(l.x * ps.x, l.y * ps.y, l.z * ps.z);
 }
 
