@@ -339,6 +339,58 @@ TEST_F(EngineTest, ComponentAndChildListsKeepTheirOrderAsTheyGrow) {
     EXPECT_TRUE(same(parent.children(), kids));
 }
 
+// Parts made in one piece attach as the same parts added one by one would: in order, each
+// numbered after the last, and filed at once on an object already in the scene.
+TEST_F(EngineTest, PartsMadeTogetherAttachAsIfAddedOneByOne) {
+    engine.RegisterScene("S", [](Scene&) {});
+    Scene& s = engine.LoadSceneNow("S");
+    GameObject& o = s.Create("o");
+    std::vector<Component*> want;
+    want.push_back(&o.Add<WorldText>());
+    for (WorldText& t : o.AddMany<WorldText>(3))
+        want.push_back(&t);
+    EXPECT_TRUE(s.Registered(Reg::WorldText).empty());  // not in the scene yet
+    s.Awake(o);
+    for (WorldText& t : o.AddMany<WorldText>(2))  // awake now: filed at once
+        want.push_back(&t);
+    want.push_back(&o.Add<WorldText>());
+
+    ASSERT_EQ(o.components().size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(o.components()[i], want[i]) << i;
+        EXPECT_EQ(&want[i]->gameObject(), &o) << i;
+        if (i > 0) {
+            EXPECT_GT(want[i]->seq(), want[i - 1]->seq()) << i;
+        }
+    }
+    EXPECT_EQ(s.Registered(Reg::WorldText).size(), want.size());
+}
+
+// A behaviour that has neither a start hook nor a frame step is still created, and the others
+// of its object still start and step.
+TEST_F(EngineTest, BehavioursWithoutStartOrStepAreCreatedAndLeaveTheOthersAlone) {
+    struct Quiet : Behaviour {
+        std::vector<std::string>* log = nullptr;
+        Quiet() {
+            stepsEachFrame = false;
+            hasStartHook = false;
+        }
+        void OnCreate() override { log->push_back("quiet:create"); }
+    };
+    engine.RegisterScene("S", [&](Scene& s) {
+        GameObject& o = s.Create("o");
+        o.Add<Quiet>().log = &log;
+        auto& r = o.Add<Recorder>();
+        r.log = &log;
+        r.id = "r";
+        o.Add<Quiet>().log = &log;
+    });
+    engine.LoadSceneNow("S");
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"quiet:create", "r:create", "quiet:create",
+                                             "r:start", "r:frame"}));
+}
+
 // A scene built again lands on the memory the last one left, and the pool never keeps more
 // than its budget, however large a scene was.
 TEST_F(EngineTest, SceneMemoryIsReusedAndKeptWithinItsBudget) {
