@@ -102,8 +102,8 @@ GameObject& MakeOreLabel(Scene& s);
 // What a kind of solid block is made of; shared by every copy of its template. It makes the
 // decorations the block's randomizer shows.
 struct BlockLook final : AddonMaker {
-    std::string_view name;  // measured once, not at every block
-    std::string_view tag;   // empty: untagged
+    std::string_view name;                 // measured once, not at every block
+    std::string_view tag;                  // empty: untagged
     std::string ore;                       // empty: no ore behaviour
     std::array<Sprite, kLevels> parts[9];  // per part of the nine-part cut, per level
     PartPlace places[9];

@@ -387,8 +387,8 @@ TEST_F(EngineTest, BehavioursWithoutStartOrStepAreCreatedAndLeaveTheOthersAlone)
     });
     engine.LoadSceneNow("S");
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"quiet:create", "r:create", "quiet:create",
-                                             "r:start", "r:frame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"quiet:create", "r:create", "quiet:create", "r:start",
+                                             "r:frame"}));
 }
 
 // A scene built again lands on the memory the last one left, and the pool never keeps more

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <version>
 #include <utility>
 #include <vector>
+#include <version>
 
 #include "platform/core/pixels.h"
 #include "platform/core/scene.h"

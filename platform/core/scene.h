@@ -123,7 +123,9 @@ class Scene {
 
     bool uiFitted = false;  // the UI was once laid out for a canvas of another height
 
-    void* Allocate(std::size_t size, std::size_t align) { return store_.arena.allocate(size, align); }
+    void* Allocate(std::size_t size, std::size_t align) {
+        return store_.arena.allocate(size, align);
+    }
 
   private:
     friend class GameObject;
