@@ -21,10 +21,6 @@ GameObject::~GameObject() {
         c->~Component();
 }
 
-void GameObject::ReserveComponents(std::size_t n) {
-    components_.reserve(n, store_->arena);
-}
-
 void GameObject::AttachToAwake(Component* c) {
     scene_->OnComponentAttached(c);
 }

@@ -153,7 +153,7 @@ class GameObject {
     }
     std::span<Component* const> components() const { return components_.span(); }
     // For templates that know how many parts they attach: the list is not copied as it grows.
-    void ReserveComponents(std::size_t n);
+    void ReserveComponents(std::size_t n) { components_.reserve(n, store_->arena); }
 
   private:
     friend class Scene;
