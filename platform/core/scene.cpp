@@ -136,7 +136,9 @@ int Scene::TagId(std::string_view tag) {
 
 void Scene::TagAdd(GameObject* o) {
     if (o->tag_.empty() || o->destroyed_) return;
-    o->tagId_ = TagId(o->tag_);
+    // The likely tag, the last one filed, without the call: a level files a thousand blocks.
+    const bool asLast = lastTagId_ >= 0 && tagNames_[std::size_t(lastTagId_)] == o->tag_;
+    o->tagId_ = asLast ? lastTagId_ : TagId(o->tag_);
     auto& v = tagIndex_[std::size_t(o->tagId_)];
     o->tagSlot_ = v.size();
     v.push_back(o);
