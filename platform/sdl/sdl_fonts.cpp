@@ -113,25 +113,34 @@ SdlFonts::SdlFonts(Log& log) : log_(log) {
 }
 
 SdlFonts::~SdlFonts() {
-    for (Entry& e : fonts_)
-        if (e.font) TTF_CloseFont(e.font);
-    fonts_.clear();
+    for (Face& f : faces_)
+        if (f.font) TTF_CloseFont(f.font);
     if (ttf_) TTF_Quit();
 }
 
 TTF_Font* SdlFonts::Get(int px, bool bold) {
     if (!available()) return nullptr;
     px = std::clamp(px, 4, 400);
-    for (const Entry& e : fonts_)
-        if (e.px == px && e.bold == bold) return e.font;
-    TTF_Font* f = TTF_OpenFont((bold ? bold_ : regular_).c_str(), px);
-    if (!f && !warned_) {
-        log_.Warn(std::string("seadig: cannot open font ") + (bold ? bold_ : regular_) +
-                  "; texts are not drawn");
-        warned_ = true;
+    Face& f = faces_[bold ? 1 : 0];
+    if (f.failed) return nullptr;
+    if (!f.font) {
+        const std::string& path = bold ? bold_ : regular_;
+        f.font = TTF_OpenFont(path.c_str(), px);
+        if (!f.font) {
+            f.failed = true;
+            if (!warned_) {
+                log_.Warn("seadig: cannot open font " + path + "; texts are not drawn");
+                warned_ = true;
+            }
+            return nullptr;
+        }
+        f.px = px;
     }
-    fonts_.push_back({px, bold, f});
-    return f;
+    if (f.px != px) {
+        if (TTF_SetFontSize(f.font, px) != 0) return nullptr;
+        f.px = px;
+    }
+    return f.font;
 }
 
 }  // namespace sd

@@ -19,6 +19,7 @@ struct Ttf {
     decltype(&::TTF_Quit) quit = nullptr;
     decltype(&::TTF_OpenFont) openFont = nullptr;
     decltype(&::TTF_CloseFont) closeFont = nullptr;
+    decltype(&::TTF_SetFontSize) setFontSize = nullptr;
     decltype(&::TTF_SetFontWrappedAlign) setWrappedAlign = nullptr;
     decltype(&::TTF_RenderUTF8_Blended) renderBlended = nullptr;
     decltype(&::TTF_RenderUTF8_Blended_Wrapped) renderBlendedWrapped = nullptr;
@@ -36,12 +37,13 @@ struct Ttf {
         Sym(quit, "TTF_Quit");
         Sym(openFont, "TTF_OpenFont");
         Sym(closeFont, "TTF_CloseFont");
+        Sym(setFontSize, "TTF_SetFontSize");
         Sym(setWrappedAlign, "TTF_SetFontWrappedAlign");
         Sym(renderBlended, "TTF_RenderUTF8_Blended");
         Sym(renderBlendedWrapped, "TTF_RenderUTF8_Blended_Wrapped");
         // All or nothing: a library without one of them counts as missing.
-        if (!init || !quit || !openFont || !closeFont || !setWrappedAlign || !renderBlended ||
-            !renderBlendedWrapped)
+        if (!init || !quit || !openFont || !closeFont || !setFontSize || !setWrappedAlign ||
+            !renderBlended || !renderBlendedWrapped)
             init = nullptr;
     }
 };
@@ -85,6 +87,11 @@ TTF_Font* TTF_OpenFont(const char* file, int ptsize) {
 
 void TTF_CloseFont(TTF_Font* font) {
     if (const sd::Ttf& t = sd::Loaded(); t.init && font) t.closeFont(font);
+}
+
+int TTF_SetFontSize(TTF_Font* font, int ptsize) {
+    const sd::Ttf& t = sd::Loaded();
+    return t.init && font ? t.setFontSize(font, ptsize) : -1;
 }
 
 void TTF_SetFontWrappedAlign(TTF_Font* font, int align) {
