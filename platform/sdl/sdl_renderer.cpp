@@ -70,8 +70,9 @@ void SdlRenderer::PaintWorldText(const DrawWorldText& t) {
 
 // Budgets follow the output's size, as the pictures they hold do: about one and a half
 // screens of scaled copies, half a screen of texts, and for the terrain two views' worth of
-// strips (at least a screen's); in software the strips are kept at the output's scale, a view
-// of them a screen's worth, so a third more than that.
+// strips (at least a screen's); in software the strips are also kept at the output's width,
+// each at its own rows (a view of them and their strips about half a screen), so a view and a
+// half.
 void SdlRenderer::SetBudgets() {
     const std::size_t screen = TextureBytes(std::max(1, painter_.letterbox().outW),
                                             std::max(1, painter_.letterbox().outH));
@@ -80,7 +81,7 @@ void SdlRenderer::SetBudgets() {
     painter_.SetImageBudget(4 * kMiB);
     texts_.SetBudget(std::max<std::size_t>(kMiB, screen / 2));
     terrain_.SetBudget(
-        std::max<std::size_t>(kMiB, painter_.software() ? screen * 4 / 3 : screen / 3));
+        std::max<std::size_t>(kMiB, painter_.software() ? screen * 2 / 3 : screen / 3));
 }
 
 std::vector<DrawCacheUse> SdlRenderer::CacheUses() const {

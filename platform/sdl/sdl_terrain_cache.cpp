@@ -75,7 +75,7 @@ void SdlTerrainCache::Update(const std::vector<DrawSprite>& terrain) {
             if (!c.scaled.empty()) bytes_ -= TextureBytes(c.scaledW, c.scaledH);
         }
         chunks_.clear();
-        bytes_ = 0;
+        bytes_ = scratch_ ? TextureBytes(scratchW_, scratchH_) : 0;  // the scratch stays
         originX_ = ox;
         originTop_ = otop;
         cacheW_ = w;
