@@ -99,6 +99,8 @@ void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersi
     out.terrainVersion = scene.terrainVersion;
     if (scene.terrainVersion != cachedTerrainVersion) {
         out.terrainRebuilt = true;
+        // A drawer may take the list's terrain away: it is made again at its size at once.
+        out.terrain.reserve(scene.Registered(Reg::TerrainSprite).size());
         for (Component* c : scene.Registered(Reg::TerrainSprite))
             AddSprite(*static_cast<SpriteRenderer*>(c), out.terrain);
         std::stable_sort(

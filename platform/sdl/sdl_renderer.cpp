@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace sd {
 
@@ -356,6 +357,14 @@ void SdlRenderer::Draw(Scene& scene) {
         return;
     }
     if (dirty_.size() > 4 || area * 2 > std::int64_t(canvasOut_.w) * canvasOut_.h) partial = false;
+    if (list_.terrainRebuilt) {
+        // The terrain cache takes the list's sprites: a level's worth is held once, not in
+        // the list too until the next rebuild.
+        terrainVersion_ = list_.terrainVersion;
+        terrain_.Take(std::move(list_.terrain));
+        list_.terrain = {};
+        list_.terrainRebuilt = false;
+    }
     bool whole = !partial;
     if (partial) {
         painter_.ClearScaledCut();

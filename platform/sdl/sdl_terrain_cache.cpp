@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/render/draw_list_hash.h"
 #include "platform/sdl/sdl_draw_util.h"
@@ -51,6 +52,15 @@ void SdlTerrainCache::SetBudget(std::size_t bytes) {
 
 void SdlTerrainCache::Update(const std::vector<DrawSprite>& terrain) {
     terrain_ = terrain;
+    Place();
+}
+
+void SdlTerrainCache::Take(std::vector<DrawSprite>&& terrain) {
+    terrain_ = std::move(terrain);
+    Place();
+}
+
+void SdlTerrainCache::Place() {
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (const DrawSprite& s : terrain_) {
         minX = std::min(minX, s.world.x);

@@ -25,6 +25,8 @@ class SdlTerrainCache {
 
     // A new terrain: the strips whose sprites changed are marked, none is drawn yet.
     void Update(const std::vector<DrawSprite>& terrain);
+    // The same, taking the sprites rather than a copy of them.
+    void Take(std::vector<DrawSprite>&& terrain);
     // The strips in view onto the output, each drawn first if it is marked or was evicted.
     void Blit(const WorldView& view);
     // Render targets were lost: every strip is drawn again when next in view.
@@ -60,6 +62,7 @@ class SdlTerrainCache {
         std::vector<int> drawn;
         bool clearCut = true;  // every pixel fully opaque or fully clear: blends the same 1:1
     };
+    void Place();  // lays the new terrain_ out in strips and marks those that changed
     void DrawChunk(Chunk& c);
     void DropScaled(Chunk& c);
     // Copies the spans of `c` between art columns sx0 and sx1 at (dx[k], dy0), dh tall, from
