@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace sd {
 
 namespace {
@@ -174,6 +178,24 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     terrain_.KeepInBudget();
     painter_.DropStale();
     texts_.DropUnusedFor(SdlPainter::kStaleFrames);
+}
+
+// Pictures, texts and strips come and go through a session, and glibc keeps the pages they
+// leave free inside the heap. Once the caches have let a MiB or more go, and no sooner than a
+// second of drawn frames after the last time, those pages go back to the system.
+void SdlRenderer::TrimAfterEvictions() {
+#if defined(__GLIBC__)
+    std::size_t held = 0;
+    for (const DrawCacheUse& u : CacheUses())
+        held += u.bytes;
+    if (held < cacheHeld_) cacheFreed_ += cacheHeld_ - held;
+    cacheHeld_ = held;
+    if (++framesSinceTrim_ >= 60 && cacheFreed_ >= kMiB) {
+        malloc_trim(0);
+        cacheFreed_ = 0;
+        framesSinceTrim_ = 0;
+    }
+#endif
 }
 
 // Two items draw the very same pixels: equal, or a bar that drained by less than one of
@@ -387,6 +409,7 @@ void SdlRenderer::Draw(Scene& scene) {
         haveShown_ = false;
     lastHash_ = h;
     pending_ = true;
+    TrimAfterEvictions();
     exactUi_ = whole || (exactUi_ && exact);
     whole_ = whole || (exact && exactUi_);
     parts_ = !whole;

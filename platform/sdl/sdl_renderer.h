@@ -117,6 +117,10 @@ class SdlRenderer : public FrameDrawer {
     void KeepShown(const DrawList& now);
     std::vector<SDL_Rect> dirty_;
     bool pending_ = false;
+    // What the caches held after the last frame, and have let go since the heap was trimmed.
+    std::size_t cacheHeld_ = 0, cacheFreed_ = 0;
+    int framesSinceTrim_ = 0;
+    void TrimAfterEvictions();
     bool whole_ = false, parts_ = false;
 };
 
