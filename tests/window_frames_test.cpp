@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gameview/driver_hooks.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/draw_list_hash.h"
+#include "platform/sdl/gpu_frames.h"
 #include "platform/sdl/software_canvas.h"
 #include "tests/support/game_fixture.h"
 
@@ -119,8 +121,8 @@ struct Checker : FrameDrawer {
     }
 };
 
-TEST(WindowFrames, DrawnAsTheWindowDrawsMatchesAWholeRedraw) {
-    const Case cases[] = {
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
         {"level 1, idle then drilling", 648, 1152,
          [](TestGame& g) {
              Story(g, 1);
@@ -156,7 +158,11 @@ TEST(WindowFrames, DrawnAsTheWindowDrawsMatchesAWholeRedraw) {
         {"the main menu", 648, 1152, [](TestGame& g) { g.Load("MainMenu"); }, [](TestGame&, int) {},
          120},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+TEST(WindowFrames, DrawnAsTheWindowDrawsMatchesAWholeRedraw) {
+    for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         TestGame g;
         c.setUp(g);
@@ -172,6 +178,55 @@ TEST(WindowFrames, DrawnAsTheWindowDrawsMatchesAWholeRedraw) {
         EXPECT_GT(check.comparedParts, c.parts);
         g.engine.drawer = &g.drawer;
     }
+}
+
+// With a GPU renderer the window keeps its frame in a texture and draws only what changed:
+// each frame it shows must be the very pixels the same renderer draws for the scene whole.
+// Runs where a display and such a renderer are (under xvfb-run with SDL_VIDEODRIVER=x11
+// SDL_RENDER_DRIVER=opengl); skipped elsewhere.
+struct GpuChecker : FrameDrawer {
+    GpuFramePair pair;
+    int frame = 0, compared = 0, comparedParts = 0, failedAt = -1;
+    std::string failure;
+    GpuChecker(Engine& e, int w, int h) : pair(e.images, e.log, w, h) {}
+    void Draw(Scene& scene) override {
+        ++frame;
+        if (failedAt >= 0) return;
+        const GpuFramePair::Result r = pair.Draw(scene);
+        if (!r.drew) return;
+        ++compared;
+        comparedParts += r.parts;
+        if (r.differ == 0) return;
+        failedAt = frame;
+        failure = "frame " + std::to_string(frame) + ": " + std::to_string(r.differ) +
+                  " pixels differ, the first at " + std::to_string(r.x) + "," + std::to_string(r.y);
+    }
+};
+
+TEST(WindowFrames, KeptOnTheGpuMatchesAWholeRedraw) {
+    {
+        TestGame probe;
+        GpuFramePair pair(probe.engine.images, probe.engine.log, 64, 64);
+        if (!pair.ok()) GTEST_SKIP() << "no display with a GPU renderer";
+    }
+    int parts = 0;
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        TestGame g;
+        c.setUp(g);
+        GpuChecker check(g.engine, c.w, c.h);
+        ASSERT_TRUE(check.pair.ok());
+        g.engine.drawer = &check;
+        for (int i = 0; i < c.frames && check.failedAt < 0; ++i) {
+            c.play(g, i);
+            g.engine.Frame(1.0f / 60);
+        }
+        EXPECT_EQ(check.failedAt, -1) << check.failure << " (" << check.pair.rendererName() << ")";
+        EXPECT_GT(check.compared, 0);
+        parts += check.comparedParts;
+        g.engine.drawer = &g.drawer;
+    }
+    EXPECT_GT(parts, 0);  // the typed lines of the opening at least
 }
 
 }  // namespace

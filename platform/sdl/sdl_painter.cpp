@@ -464,8 +464,9 @@ bool SdlPainter::BlendCopy(SDL_Texture* copy, const SDL_Rect& at) {
 }
 
 void SdlPainter::NoteScaled(const SDL_Rect& dst) {
+    // A GPU clips by discarding pixels, never by moving where the source is sampled.
     SDL_Rect clip, inside;
-    if (!SDL_RenderIsClipEnabled(r_)) return;
+    if (!software_ || !SDL_RenderIsClipEnabled(r_)) return;
     SDL_RenderGetClipRect(r_, &clip);
     if (SDL_IntersectRect(&dst, &clip, &inside) && (inside.w != dst.w || inside.h != dst.h))
         scaledCut_ = true;

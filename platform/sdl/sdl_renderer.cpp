@@ -29,7 +29,37 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFon
     SetBudgets();
 }
 
-SdlRenderer::~SdlRenderer() {}
+SdlRenderer::~SdlRenderer() {
+    if (frame_) SDL_DestroyTexture(frame_);
+}
+
+std::size_t SdlRenderer::keptFrameBytes() const {
+    return frame_ ? TextureBytes(frameW_, frameH_) : 0;
+}
+
+// The texture the frame is kept in, of the output's size (made again when that changes); false
+// in software, whose target keeps its pixels anyway, and where no such texture can be made.
+bool SdlRenderer::FrameTexture() {
+    const int w = painter_.letterbox().outW, h = painter_.letterbox().outH;
+    if (frame_ && (!keepFrames_ || frameW_ != w || frameH_ != h)) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    if (painter_.software() || !keepFrames_ || frameFailed_ || w <= 0 || h <= 0) return false;
+    if (!frame_) {
+        frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!frame_) {
+            frameFailed_ = true;  // drawn whole each frame, as without
+            return false;
+        }
+        frameW_ = w;
+        frameH_ = h;
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+        frameHeld_ = false;  // it holds nothing yet
+    }
+    return true;
+}
 
 // ---- the view ----
 
@@ -317,18 +347,23 @@ void SdlRenderer::Draw(Scene& scene) {
     lastScene_ = &scene;
     lastSceneFrame_ = scene.frame;
     BuildDrawList(scene, list_, terrainVersion_);
+    const bool kept = FrameTexture();
+    const bool keeps = painter_.software() || kept;
     std::uint64_t h = HashDrawList(list_);
     if (h == lastHash_ && !list_.terrainRebuilt) return;
-    // In software the last frame stays on the target: when only some UI items changed (a line
-    // of a dialog typed on, a counter), only the areas they cover, before and now, are drawn.
-    bool partial = painter_.software() && lastHash_ != 0 && !list_.terrainRebuilt &&
-                   list_.ui.size() == lastUi_.size();
+    // In software the last frame stays on the target, and with a GPU in the kept frame: when
+    // only some UI items changed (a line of a dialog typed on, a counter), only the areas they
+    // cover, before and now, are drawn.
+    bool partial =
+        keeps && lastHash_ != 0 && !list_.terrainRebuilt && list_.ui.size() == lastUi_.size();
     std::uint64_t world = HashDrawListWorld(list_);
     dirty_.clear();
     // Only sprites moved over the world on the target (a bobbing boat, bubbles): their areas
     // are drawn again too, and the frame shows this list exactly.
     const bool exact = partial && SpritesMoved(list_, dirty_);
-    partial = partial && (exact || world == lastWorld_);
+    // Over a world that moved by less than a pixel only in software: a GPU's kept frame
+    // always shows its list exactly.
+    partial = partial && (exact || (!kept && world == lastWorld_));
     for (std::size_t i = 0; i < list_.ui.size(); ++i) {
         UiDrawn now{HashDrawUi(list_.ui[i]), ui_.Extent(list_.ui[i])};
         SDL_Rect changed;
@@ -353,7 +388,7 @@ void SdlRenderer::Draw(Scene& scene) {
     }
     lastUi_.resize(list_.ui.size());
     lastWorld_ = world;
-    if (painter_.software()) {
+    if (keeps) {
         lastItems_.resize(list_.ui.size());
         for (std::size_t i = 0; i < list_.ui.size(); ++i)
             lastItems_[i] = list_.ui[i];  // strings keep their room from frame to frame
@@ -387,7 +422,15 @@ void SdlRenderer::Draw(Scene& scene) {
         list_.terrain = {};
         list_.terrainRebuilt = false;
     }
+    // A frame that must be drawn whole after another such (the world moves on every frame)
+    // goes straight to the back buffer: kept, it would cost a copy more for nothing. The
+    // frame after a still one is kept again, so the next can be drawn in parts over it.
+    const bool needWhole = !partial;
+    if (kept && !frameHeld_) partial = false;
     bool whole = !partial;
+    const bool intoFrame = kept && (partial || !(needWhole && lastNeededWhole_));
+    lastNeededWhole_ = needWhole;
+    if (intoFrame) SDL_SetRenderTarget(r_, frame_);
     if (partial) {
         painter_.ClearScaledCut();
         for (const SDL_Rect& r : dirty_)
@@ -400,6 +443,14 @@ void SdlRenderer::Draw(Scene& scene) {
         }
     } else {
         Render(list_);
+    }
+    if (kept) frameHeld_ = intoFrame;
+    if (intoFrame) {
+        // Out to the back buffer whole: one plain copy, every pixel as drawn.
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_RenderSetViewport(r_, nullptr);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_RenderCopy(r_, frame_, nullptr, nullptr);
     }
     // Drawn in parts over a world that differed by less than a pixel, the target no longer
     // shows any one list's world exactly.

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -70,6 +71,15 @@ class SdlRenderer : public FrameDrawer {
 
     // The draw caches and what each holds against its budget, in bytes.
     std::vector<DrawCacheUse> CacheUses() const;
+    // With a GPU renderer, whether frames are kept in a texture of the output's size, so a
+    // frame that changed in a few places is drawn again only there (on by default; off, each
+    // frame is drawn whole into the back buffer).
+    void KeepFrames(bool on) {
+        keepFrames_ = on;
+        ForceRedraw();
+    }
+    // What the kept frame holds, in bytes (0 without one).
+    std::size_t keptFrameBytes() const;
 
   private:
     void PaintSprite(const DrawSprite& s);
@@ -116,6 +126,15 @@ class SdlRenderer : public FrameDrawer {
     bool SpritesMoved(const DrawList& now, std::vector<SDL_Rect>& out) const;
     void KeepShown(const DrawList& now);
     std::vector<SDL_Rect> dirty_;
+    // GPU renderers: the back buffer holds nothing once presented (a browser clears it), so
+    // the frame is drawn into this texture and copied out whole.
+    bool keepFrames_ = true;
+    bool frameFailed_ = false;
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    bool frameHeld_ = false;        // it holds the last frame drawn
+    bool lastNeededWhole_ = false;  // nothing of the frame before that could be kept
+    bool FrameTexture();
     bool pending_ = false;
     // What the caches held after the last frame, and have let go since the heap was trimmed.
     std::size_t cacheHeld_ = 0, cacheFreed_ = 0;

@@ -157,6 +157,14 @@ void SdlTerrainCache::DrawChunk(Chunk& c) {
     c.dirty = false;
     ++chunksDrawn_;
     coverage_.assign(std::size_t(c.w) * c.h, 0);
+    // Drawn from within a frame, maybe one kept in a texture: back to it afterwards, as it
+    // was (SDL restores the window's viewport and clip itself, not a texture's).
+    SDL_Renderer* r = painter_.renderer();
+    SDL_Texture* was = SDL_GetRenderTarget(r);
+    SDL_Rect viewport, clip;
+    SDL_RenderGetViewport(r, &viewport);
+    const bool clipped = SDL_RenderIsClipEnabled(r);
+    SDL_RenderGetClipRect(r, &clip);
     SDL_SetRenderTarget(painter_.renderer(), c.tex);
     SDL_SetRenderDrawBlendMode(painter_.renderer(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(painter_.renderer(), 0, 0, 0, 0);
@@ -193,7 +201,11 @@ void SdlTerrainCache::DrawChunk(Chunk& c) {
         c.clearCut = ok;
         c.drawn.clear();
     }
-    SDL_SetRenderTarget(painter_.renderer(), nullptr);
+    SDL_SetRenderTarget(r, was);
+    if (was) {
+        SDL_RenderSetViewport(r, &viewport);
+        SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    }
     c.spans.clear();
     bool solid = false;
     for (int x = 0; x < c.w; ++x) {
