@@ -4,18 +4,25 @@
 // drilling (holding Down), the opening. Prints the CPU time per frame of play, drawing
 // included; the same runs under `valgrind --tool=callgrind
 // --toggle-collect='sd::SdlRenderer::Draw*'` give instruction counts that do not depend on the
-// machine's load.
+// machine's load. With `--gpu kept` or `--gpu whole` the rows are drawn in a hidden window
+// with the default GPU renderer instead (a display is needed), each new frame presented: as
+// the window draws them (the frame kept in a texture, only what changed drawn again) or each
+// drawn whole as before frames were kept. With llvmpipe, LP_NUM_THREADS=0 under callgrind
+// counts the rasteriser's instructions too.
 //
-//   window_frames_bench [menu|idle|drill|opening ...]   (default: all four)
+//   window_frames_bench [--gpu kept|whole] [menu|idle|drill|opening|tutorial ...]
+//                       (default: all five)
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_prefs.h"
+#include "platform/sdl/gpu_frames.h"
 #include "platform/sdl/software_canvas.h"
 #include "scenes/game_scene.h"
 
@@ -65,8 +72,28 @@ int main(int argc, char** argv) {
              e.input.PointerEvent(i % 240 == 200, {360, 200});
          },
          900},
+        // The first lines of the story over the game, moved on by a touch now and then.
+        {"tutorial",
+         [](MemoryPrefs& p, Engine& e) {
+             p.SetString("Mode", "story");
+             p.SetInt("SawTutorial", 0);
+             e.LoadSceneNow("Game");
+         },
+         [](Engine& e, int i) {
+             e.input.PointerEvent(i % 240 == 200, {360, 200});
+         },
+         900},
     };
     std::vector<std::string> only(argv + 1, argv + argc);
+    int gpu = 0;  // 1: kept frames, 2: whole frames
+    if (only.size() >= 2 && only[0] == "--gpu") {
+        gpu = only[1] == "kept" ? 1 : only[1] == "whole" ? 2 : -1;
+        only.erase(only.begin(), only.begin() + 2);
+    }
+    if (gpu < 0) {
+        std::fprintf(stderr, "window_frames_bench: --gpu kept or --gpu whole\n");
+        return 2;
+    }
     for (const Row& row : rows) {
         if (!only.empty() && std::find(only.begin(), only.end(), row.name) == only.end()) continue;
         MemoryPrefs prefs;
@@ -74,12 +101,22 @@ int main(int argc, char** argv) {
         Engine engine(prefs, audio, 1);
         RegisterGame(engine);
         row.setUp(prefs, engine);
-        SoftwareCanvas canvas(engine.images, engine.log, 648, 1152);
-        if (!canvas.ok()) {
-            std::fprintf(stderr, "window_frames_bench: no software canvas\n");
-            return 2;
+        SoftwareCanvas canvas(engine.images, engine.log, gpu ? 1 : 648, gpu ? 1 : 1152);
+        std::unique_ptr<GpuWindow> window;
+        if (gpu) {
+            window = std::make_unique<GpuWindow>(engine.images, engine.log, 648, 1152, gpu == 1);
+            if (!window->ok()) {
+                std::fprintf(stderr, "window_frames_bench: no GPU renderer in a window\n");
+                return 2;
+            }
+            engine.drawer = window.get();
+        } else {
+            if (!canvas.ok()) {
+                std::fprintf(stderr, "window_frames_bench: no software canvas\n");
+                return 2;
+            }
+            engine.drawer = &canvas.drawer();
         }
-        engine.drawer = &canvas.drawer();
         const std::clock_t t0 = std::clock();
         for (int i = 0; i < row.frames; ++i) {
             row.play(engine, i);
@@ -87,8 +124,12 @@ int main(int argc, char** argv) {
         }
         const double cpu = double(std::clock() - t0) / CLOCKS_PER_SEC;
         engine.drawer = nullptr;
-        std::printf("%-8s %5d frames  %.3f ms CPU per frame\n", row.name, row.frames,
+        std::printf("%-8s %5d frames  %.3f ms CPU per frame", row.name, row.frames,
                     1000 * cpu / row.frames);
+        if (window)
+            std::printf("  (%s, %s frames, %d presented)", window->rendererName().c_str(),
+                        gpu == 1 ? "kept" : "whole", window->presented());
+        std::printf("\n");
     }
     return 0;
 }

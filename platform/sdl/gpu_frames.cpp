@@ -6,7 +6,7 @@
 
 namespace sd {
 
-struct GpuFramePair::Impl {
+struct HiddenGpuWindow {
     bool inited = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -14,7 +14,40 @@ struct GpuFramePair::Impl {
     std::unique_ptr<SdlRenderer> kept, whole;
     int w = 0, h = 0;
     std::vector<std::uint32_t> a, b;
-    ~Impl() {
+
+    // Opens the window and its renderer; false when there is no display or only software.
+    bool Open(Log& log, int width, int height) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        inited = true;
+        window = SDL_CreateWindow("Seadig", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                  height, SDL_WINDOW_HIDDEN);
+        if (!window) return false;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info{};
+        if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 ||
+            (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+            SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+            return false;
+        fonts = std::make_unique<SdlFonts>(log);
+        return true;
+    }
+    std::unique_ptr<SdlRenderer> Drawer(const ImageBank& images, Log& log, bool keepFrames) {
+        auto d = std::make_unique<SdlRenderer>(renderer, images, fonts.get(), log, nullptr, window);
+        d->KeepFrames(keepFrames);
+        d->SetLetterbox(Letterbox::Fit(w, h));
+        return d;
+    }
+    std::string Name() const {
+        SDL_RendererInfo info{};
+        if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return "none";
+        return info.name;
+    }
+    bool Read(std::vector<std::uint32_t>& out) {
+        out.assign(std::size_t(w) * std::size_t(h), 0);
+        return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(),
+                                    w * 4) == 0;
+    }
+    ~HiddenGpuWindow() {
         kept.reset();
         whole.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -22,35 +55,13 @@ struct GpuFramePair::Impl {
         fonts.reset();
         if (inited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    bool Read(std::vector<std::uint32_t>& out) {
-        out.assign(std::size_t(w) * std::size_t(h), 0);
-        return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                                    w * 4) == 0;
-    }
 };
 
 GpuFramePair::GpuFramePair(const ImageBank& images, Log& log, int w, int h)
-    : impl_(std::make_unique<Impl>()) {
-    Impl& m = *impl_;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    m.inited = true;
-    m.window = SDL_CreateWindow("Seadig check", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w,
-                                h, SDL_WINDOW_HIDDEN);
-    if (!m.window) return;
-    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
-    SDL_RendererInfo info{};
-    if (!m.renderer || SDL_GetRendererInfo(m.renderer, &info) != 0 ||
-        (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
-        SDL_GetRendererOutputSize(m.renderer, &m.w, &m.h) != 0 || m.w <= 0 || m.h <= 0)
-        return;
-    m.fonts = std::make_unique<SdlFonts>(log);
-    m.kept =
-        std::make_unique<SdlRenderer>(m.renderer, images, m.fonts.get(), log, nullptr, m.window);
-    m.whole =
-        std::make_unique<SdlRenderer>(m.renderer, images, m.fonts.get(), log, nullptr, m.window);
-    m.whole->KeepFrames(false);
-    m.kept->SetLetterbox(Letterbox::Fit(m.w, m.h));
-    m.whole->SetLetterbox(Letterbox::Fit(m.w, m.h));
+    : impl_(std::make_unique<HiddenGpuWindow>()) {
+    if (!impl_->Open(log, w, h)) return;
+    impl_->kept = impl_->Drawer(images, log, true);
+    impl_->whole = impl_->Drawer(images, log, false);
 }
 
 GpuFramePair::~GpuFramePair() = default;
@@ -60,14 +71,12 @@ bool GpuFramePair::ok() const {
 }
 
 std::string GpuFramePair::rendererName() const {
-    SDL_RendererInfo info{};
-    if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "none";
-    return info.name;
+    return impl_->Name();
 }
 
 GpuFramePair::Result GpuFramePair::Draw(Scene& scene) {
     Result r;
-    Impl& m = *impl_;
+    HiddenGpuWindow& m = *impl_;
     if (!ok()) return r;
     m.kept->Draw(scene);
     if (!m.kept->FramePending()) return r;
@@ -85,6 +94,30 @@ GpuFramePair::Result GpuFramePair::Draw(Scene& scene) {
             r.y = int(i / std::size_t(m.w));
         }
     return r;
+}
+
+GpuWindow::GpuWindow(const ImageBank& images, Log& log, int w, int h, bool keepFrames)
+    : impl_(std::make_unique<HiddenGpuWindow>()) {
+    if (impl_->Open(log, w, h)) impl_->kept = impl_->Drawer(images, log, keepFrames);
+}
+
+GpuWindow::~GpuWindow() = default;
+
+bool GpuWindow::ok() const {
+    return impl_->kept != nullptr;
+}
+
+std::string GpuWindow::rendererName() const {
+    return impl_->Name();
+}
+
+void GpuWindow::Draw(Scene& scene) {
+    if (!ok()) return;
+    impl_->kept->Draw(scene);
+    if (!impl_->kept->FramePending()) return;
+    SDL_RenderPresent(impl_->renderer);
+    impl_->kept->MarkPresented();
+    ++presented_;
 }
 
 }  // namespace sd

@@ -1,7 +1,5 @@
-// Two drawers on one GPU renderer in a hidden window, for checking the kept frames: each frame
-// of a scene is drawn as the window draws it (kept in a texture, only what changed drawn
-// again) and whole, straight into the back buffer, and both are read back. Needs a display
-// and a renderer that is not SDL's software one; no SDL header is needed to use it.
+// The window's drawer on a GPU renderer in a hidden window, for tests and benchmarks. Needs a
+// display and a renderer that is not SDL's software one; no SDL header is needed to use it.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +10,11 @@
 
 namespace sd {
 
+struct HiddenGpuWindow;
+
+// Two drawers on one renderer, for checking the kept frames: each frame of a scene is drawn as
+// the window draws it (kept in a texture, only what changed drawn again) and whole, straight
+// into the back buffer, and both are read back.
 class GpuFramePair {
   public:
     GpuFramePair(const ImageBank& images, Log& log, int w, int h);
@@ -30,8 +33,26 @@ class GpuFramePair {
     Result Draw(Scene& scene);
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<HiddenGpuWindow> impl_;
+};
+
+// The window's drawer alone, presenting each new frame as the window does; with `keepFrames`
+// off, every frame is drawn whole into the back buffer (benchmarks compare the two).
+class GpuWindow : public FrameDrawer {
+  public:
+    GpuWindow(const ImageBank& images, Log& log, int w, int h, bool keepFrames);
+    ~GpuWindow() override;
+    GpuWindow(const GpuWindow&) = delete;
+    GpuWindow& operator=(const GpuWindow&) = delete;
+
+    bool ok() const;
+    std::string rendererName() const;
+    void Draw(Scene& scene) override;
+    int presented() const { return presented_; }
+
+  private:
+    std::unique_ptr<HiddenGpuWindow> impl_;
+    int presented_ = 0;
 };
 
 }  // namespace sd
