@@ -422,6 +422,16 @@ void SdlRenderer::Draw(Scene& scene) {
         list_.terrain = {};
         list_.terrainRebuilt = false;
     }
+    // On a GPU each part sends every draw of the list again, and it is the sending that costs
+    // there, not the pixels: parts that fit in a small rectangle together are drawn as one.
+    if (kept && partial && dirty_.size() > 1) {
+        SDL_Rect all = dirty_[0];
+        for (const SDL_Rect& r : dirty_)
+            SDL_UnionRect(&all, &r, &all);
+        if (std::int64_t(all.w) * all.h * 8 <= std::int64_t(canvasOut_.w) * canvasOut_.h) {
+            dirty_.assign(1, all);
+        }
+    }
     // A frame that must be drawn whole after another such (the world moves on every frame)
     // goes straight to the back buffer: kept, it would cost a copy more for nothing. The
     // frame after a still one is kept again, so the next can be drawn in parts over it.
