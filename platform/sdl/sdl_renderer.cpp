@@ -37,15 +37,17 @@ std::size_t SdlRenderer::keptFrameBytes() const {
     return frame_ ? TextureBytes(frameW_, frameH_) : 0;
 }
 
-// The texture the frame is kept in, of the output's size (made again when that changes); false
-// in software, whose target keeps its pixels anyway, and where no such texture can be made.
-bool SdlRenderer::FrameTexture() {
+// The texture the frame is kept in, of the output's size (made again when that changes, and
+// given back while not `wanted`); false in software, whose target keeps its pixels anyway, and
+// where no such texture can be made.
+bool SdlRenderer::FrameTexture(bool wanted) {
     const int w = painter_.letterbox().outW, h = painter_.letterbox().outH;
-    if (frame_ && (!keepFrames_ || frameW_ != w || frameH_ != h)) {
+    if (frame_ && (!wanted || !keepFrames_ || frameW_ != w || frameH_ != h)) {
         SDL_DestroyTexture(frame_);
         frame_ = nullptr;
     }
-    if (painter_.software() || !keepFrames_ || frameFailed_ || w <= 0 || h <= 0) return false;
+    if (!wanted || painter_.software() || !keepFrames_ || frameFailed_ || w <= 0 || h <= 0)
+        return false;
     if (!frame_) {
         frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!frame_) {
@@ -347,7 +349,10 @@ void SdlRenderer::Draw(Scene& scene) {
     lastScene_ = &scene;
     lastSceneFrame_ = scene.frame;
     BuildDrawList(scene, list_, terrainVersion_);
-    const bool kept = FrameTexture();
+    // Only for frames without the world (cutscenes, menus): over the world, the rasteriser's
+    // threads wait twice a frame for a kept frame (drawn into, then copied out), and with a
+    // CPU's GL that costs the tutorial's lines more time to their present than drawing whole.
+    const bool kept = FrameTexture(!list_.hasCamera);
     const bool keeps = painter_.software() || kept;
     std::uint64_t h = HashDrawList(list_);
     if (h == lastHash_ && !list_.terrainRebuilt) return;

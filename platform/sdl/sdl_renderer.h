@@ -134,7 +134,7 @@ class SdlRenderer : public FrameDrawer {
     int frameW_ = 0, frameH_ = 0;
     bool frameHeld_ = false;        // it holds the last frame drawn
     bool lastNeededWhole_ = false;  // nothing of the frame before that could be kept
-    bool FrameTexture();
+    bool FrameTexture(bool wanted);
     bool pending_ = false;
     // What the caches held after the last frame, and have let go since the heap was trimmed.
     std::size_t cacheHeld_ = 0, cacheFreed_ = 0;
