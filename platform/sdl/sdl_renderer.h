@@ -136,9 +136,10 @@ class SdlRenderer : public FrameDrawer {
     bool lastNeededWhole_ = false;  // nothing of the frame before that could be kept
     bool FrameTexture(bool wanted);
     bool pending_ = false;
-    // What the caches held after the last frame, and have let go since the heap was trimmed.
-    std::size_t cacheHeld_ = 0, cacheFreed_ = 0;
-    int framesSinceTrim_ = 0;
+    // What the caches held after the last frame, and have let go since the heap was trimmed
+    // (glibc's heap only).
+    [[maybe_unused]] std::size_t cacheHeld_ = 0, cacheFreed_ = 0;
+    [[maybe_unused]] int framesSinceTrim_ = 0;
     void TrimAfterEvictions();
     bool whole_ = false, parts_ = false;
 };
