@@ -115,6 +115,10 @@ try {
   await tap(story);
   d = await until(`(d) => d.scene !== 'MainMenu'`);
   must(d && d.scene === 'StoryStart', 'a tap on Story starts the story', d && d.scene);
+  if (shots) {
+    await until(`(d) => d.frame < 0`, 90);  // the first line typed on
+    writeFileSync(join(shots, 'web-opening-360x780.png'), await page.screenshot());
+  }
 
   // Tap through the opening and the tutorial: each tap once the line is out.
   const free = await page.eval(`(() => { const c = document.getElementById('canvas').getBoundingClientRect(); return { x: c.left + c.width / 2, y: c.top + c.height * 0.45 }; })()`);
