@@ -44,6 +44,9 @@ class SdlPainter {
     }
     const ImageBank& images() const { return images_; }
     bool software() const { return software_; }
+    // A streaming copy with no colour or alpha modulation blended onto HandTarget() at `at`
+    // (the copy's size), as SDL's copy of it would; false when it cannot be, nothing drawn.
+    bool BlendCopy(SDL_Texture* copy, const SDL_Rect& at);
 
     // Frames are counted so that a picture missed with a new tint two frames running is seen
     // as a fade, and tinted as it is drawn instead of copied every frame.
@@ -145,7 +148,6 @@ class SdlPainter {
     std::int64_t frame_ = 0;
     bool scaledCut_ = false;
     bool BlendFill(const SDL_Rect& dst, std::uint32_t argb);
-    bool BlendCopy(SDL_Texture* copy, const SDL_Rect& at);
 
     TextureCache<ImageId> imageTex_;
     CachedTexture oneOffImage_;  // a picture larger than the whole budget, until the next one

@@ -21,7 +21,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ImageBank& images, SdlFon
                          SDL_Surface* surface, SDL_Window* window)
     : r_(renderer),
       painter_(renderer, images),
-      texts_(renderer, fonts),
+      texts_(painter_, fonts),
       light_(renderer, surface, window, painter_.software()),
       terrain_(painter_, log),
       ui_(painter_, texts_) {

@@ -83,7 +83,22 @@ CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Col
                         std::size_t(s->w) * 4);
         SDL_UnlockSurface(s);
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
+    // In software a streaming texture of the same pixels, which BlendCopy can read.
+    SDL_Texture* tex = nullptr;
+    if (painter_.software() && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w,
+                                s->h);
+        bool ok = tex && SDL_LockSurface(s) == 0;
+        if (ok) {
+            ok = SDL_UpdateTexture(tex, nullptr, s->pixels, s->pitch) == 0;
+            SDL_UnlockSurface(s);
+        }
+        if (tex && !ok) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+    }
+    if (!tex) tex = SDL_CreateTextureFromSurface(r_, s);
     int w = s->w, h = s->h;
     SDL_FreeSurface(s);
     if (tex) {
@@ -106,7 +121,10 @@ void SdlTextCache::Draw(const std::string& text, int px, bool bold, Color color,
     CachedTexture* c = Get(text, px, bold, color, outline, align, wrapWidth);
     if (!c) return;
     SDL_Rect dst = Place(c->w, c->h, align, box, top);
-    SDL_SetTextureAlphaMod(c->tex, To8(color.a));
+    const std::uint8_t a = To8(color.a);
+    // Unmodulated, blended by hand as SDL's blitter would blend it.
+    if (a == 255 && painter_.software() && painter_.BlendCopy(c->tex, dst)) return;
+    SDL_SetTextureAlphaMod(c->tex, a);
     SDL_RenderCopy(r_, c->tex, nullptr, &dst);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/core/math.h"
 #include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_painter.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/ui/widgets.h"
 
@@ -18,7 +19,8 @@ namespace sd {
 
 class SdlTextCache {
   public:
-    SdlTextCache(SDL_Renderer* renderer, SdlFonts* fonts) : r_(renderer), fonts_(fonts) {}
+    SdlTextCache(SdlPainter& painter, SdlFonts* fonts)
+        : r_(painter.renderer()), painter_(painter), fonts_(fonts) {}
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
@@ -56,6 +58,7 @@ class SdlTextCache {
 
   private:
     SDL_Renderer* r_;
+    SdlPainter& painter_;
     SdlFonts* fonts_;
     TextureCache<std::string> cache_;
     CachedTexture oneOff_;  // a text larger than the whole budget, until the next one
