@@ -205,13 +205,33 @@ void SdlLightMap::Draw(const DrawLights& lights, const WorldView& view, const Le
                 const std::uint8_t* a = &lightmap_[std::size_t(j) * kLightW];
                 std::memcpy(&widenedFrom_[std::size_t(j) * kLightW], a, kLightW);
                 std::uint16_t* out = &lightRows_[std::size_t(j) * w];
-                for (int x = 0; x < w; ++x) {
+                // Only the columns that sample a cell a lamp changed are worked out: the
+                // others blend two cells of the base dark, which gives `flat`. The columns
+                // sample cells left to right, so those are one run.
+                const std::uint16_t flat = std::uint16_t(int(base) * 256);
+                const std::uint8_t b8 = std::uint8_t(base);
+                int c0 = 0, c1 = kLightW;
+                while (c0 < c1 && a[c0] == b8)
+                    ++c0;
+                while (c1 > c0 && a[c1 - 1] == b8)
+                    --c1;
+                int lo = 0, hi = 0;
+                if (c0 < c1) {
+                    lo = int(std::partition_point(cols_.begin(), cols_.end(),
+                                                  [&](const Column& c) { return c.i1 < c0; }) -
+                             cols_.begin());
+                    hi = int(std::partition_point(cols_.begin(), cols_.end(),
+                                                  [&](const Column& c) { return c.i0 < c1; }) -
+                             cols_.begin());
+                    hi = std::max(hi, lo);
+                }
+                std::fill(out, out + lo, flat);
+                for (int x = lo; x < hi; ++x) {
                     const Column& c = cols_[std::size_t(x)];
                     out[x] = std::uint16_t(a[c.i0] * (256 - c.fu) + a[c.i1] * c.fu);
                 }
+                std::fill(out + hi, out + w, flat);
                 // Where a lamp changes it: outside, the row is the base dark throughout.
-                const std::uint16_t flat = std::uint16_t(int(base) * 256);
-                int lo = 0, hi = w;
                 while (lo < hi && out[lo] == flat)
                     ++lo;
                 while (hi > lo && out[hi - 1] == flat)
