@@ -39,10 +39,8 @@ namespace {
 typedef std::uint32_t U32x8 __attribute__((vector_size(32)));
 typedef std::uint16_t U16x16 __attribute__((vector_size(32)));
 
-inline void BlendEight(std::uint32_t* row, const std::uint32_t* src) {
-    U32x8 s, d;
-    std::memcpy(&s, src, sizeof s);
-    std::memcpy(&d, row, sizeof d);
+// `d` becomes `s` blended over it (by reference: vectors passed by value change the ABI).
+inline void Blend(U32x8& d, const U32x8& s) {
     const U32x8 a = s >> 24;
     const U16x16 a16 = (U16x16)(a | a << 16);
     // A comparison gives all ones where it holds: subtracting it adds one.
@@ -50,8 +48,15 @@ inline void BlendEight(std::uint32_t* row, const std::uint32_t* src) {
     const U16x16 rb = (((U16x16)(s & 0xff00ffu) * as) >> 8) + (((U16x16)(d & 0xff00ffu) * ks) >> 8);
     const U16x16 ag = (((U16x16)(((s >> 8) & 0xffu) | 0xff0000u) * as) >> 8) +
                       (((U16x16)((d >> 8) & 0xff00ffu) * ks) >> 8);
-    const U32x8 out = (U32x8)rb | (U32x8)ag << 8;
-    std::memcpy(row, &out, sizeof out);
+    d = (U32x8)rb | (U32x8)ag << 8;
+}
+
+inline void BlendEight(std::uint32_t* row, const std::uint32_t* src) {
+    U32x8 s, d;
+    std::memcpy(&s, src, sizeof s);
+    std::memcpy(&d, row, sizeof d);
+    Blend(d, s);
+    std::memcpy(row, &d, sizeof d);
 }
 
 }  // namespace
@@ -60,17 +65,29 @@ inline void BlendEight(std::uint32_t* row, const std::uint32_t* src) {
 __attribute__((target_clones("avx2", "default")))
 #endif
 void BlendPixelsRow(std::uint32_t* __restrict row, const std::uint32_t* __restrict src, int n) {
-    int x = 0;
-    for (; x + 8 <= n; x += 8)
-        BlendEight(row + x, src + x);
-    if (x == n) return;
-    // The last few through the same eight-wide pass, by way of a copy.
+    if (n >= 8) {
+        // A row's last eight overlap the eights before them: worked out first, from the
+        // pixels as they are, and stored last (a pixel's blend needs only its own two).
+        U32x8 s, last{};
+        const bool ragged = n % 8 != 0;
+        if (ragged) {
+            std::memcpy(&s, src + n - 8, sizeof s);
+            std::memcpy(&last, row + n - 8, sizeof last);
+            Blend(last, s);
+        }
+        for (int x = 0; x + 8 <= n; x += 8)
+            BlendEight(row + x, src + x);
+        if (ragged) std::memcpy(row + n - 8, &last, sizeof last);
+        return;
+    }
+    if (n <= 0) return;
+    // A shorter row through the same pass, by way of a copy.
     std::uint32_t s[8] = {}, d[8] = {};
-    const std::size_t left = std::size_t(n - x) * 4;
-    std::memcpy(s, src + x, left);
-    std::memcpy(d, row + x, left);
+    const std::size_t left = std::size_t(n) * 4;
+    std::memcpy(s, src, left);
+    std::memcpy(d, row, left);
     BlendEight(d, s);
-    std::memcpy(row + x, d, left);
+    std::memcpy(row, d, left);
 }
 
 bool SdlBlendRow(const std::uint32_t* src, std::uint32_t* row, int n, bool dstHasAlpha) {
