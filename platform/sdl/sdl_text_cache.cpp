@@ -3,7 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -137,10 +137,18 @@ void SdlTextCache::Key(const std::string& text, int px, bool bold, Color color, 
     std::uint32_t rgb = Pack(color) | 0xff;
     keyBuf_.clear();
     keyBuf_.append(text);
-    char tail[64];
-    int n = std::snprintf(tail, sizeof tail, "\x1f%d|%d|%d|%d|%d|%08x", px, int(bold), int(outline),
-                          int(align), wrapWidth, unsigned(rgb));
-    keyBuf_.append(tail, std::size_t(std::max(0, n)));
+    // Formatted by hand: a frame looks texts up a few dozen times, and printf costs more
+    // than the lookup.
+    char tail[80];  // room for five of any int and the colour
+    char* at = tail;
+    *at++ = '\x1f';
+    for (int v : {px, int(bold), int(outline), int(align), wrapWidth}) {
+        at = std::to_chars(at, tail + sizeof tail, v).ptr;
+        *at++ = '|';
+    }
+    for (int shift = 28; shift >= 0; shift -= 4)
+        *at++ = "0123456789abcdef"[(rgb >> shift) & 0xfu];
+    keyBuf_.append(tail, std::size_t(at - tail));
 }
 
 SDL_Rect SdlTextCache::Place(int w, int h, TextAlign align, const Rect& box, bool top) const {
