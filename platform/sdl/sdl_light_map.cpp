@@ -6,6 +6,11 @@
 
 #include "platform/ui/widgets.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SD_DARKEN_AVX2 1
+#endif
+
 namespace sd {
 
 namespace {
@@ -61,6 +66,49 @@ void DarkenFlat(std::uint32_t* row, std::uint32_t k, int w) {
     std::memcpy(last, row + x, left);
     DarkenEight(last, kk, keep);
     std::memcpy(row + x, last, left);
+}
+
+#ifdef SD_DARKEN_AVX2
+// The same with AVX2's high halves of products (which the portable vectors cannot ask for):
+// (c * (k << 8)) >> 16 is (c * k) >> 8, and a channel kept in the high byte of a half, times
+// k, comes out in its low byte; the alpha's times 256 comes out as it was. Eight or more
+// pixels; `k` below 256.
+__attribute__((target("avx2"))) void DarkenFlatAvx2(std::uint32_t* row, std::uint32_t k, int w) {
+    const __m256i krb = _mm256_set1_epi16(short(k << 8));
+    const __m256i kga = _mm256_set1_epi32(int(k | 256u << 16));
+    const __m256i mrb = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i mga = _mm256_set1_epi32(int(0xff00ff00u));
+#define SD_DARKEN_EIGHT(p)                                             \
+    _mm256_or_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, mrb), krb), \
+                    _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_and_si256(p, mga), kga), 8))
+    // The last eight overlap the ones before them: worked out first, from the pixels as they
+    // are, and stored last.
+    __m256i* lastAt = reinterpret_cast<__m256i*>(row + w - 8);
+    const __m256i was = _mm256_loadu_si256(lastAt);
+    const __m256i last = SD_DARKEN_EIGHT(was);
+    for (int x = 0; x + 8 <= w; x += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(row + x);
+        const __m256i p = _mm256_loadu_si256(at);
+        _mm256_storeu_si256(at, SD_DARKEN_EIGHT(p));
+    }
+    _mm256_storeu_si256(lastAt, last);
+#undef SD_DARKEN_EIGHT
+}
+#endif
+
+// A run of one dark, by the fastest of the two the processor can run.
+void DarkenRun(std::uint32_t* row, std::uint32_t k, int w) {
+#ifdef SD_DARKEN_AVX2
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (avx2 && w >= 8 && k < 256) {
+        DarkenFlatAvx2(row, k, w);
+        return;
+    }
+#endif
+    DarkenFlat(row, k, w);
 }
 
 }  // namespace
@@ -262,12 +310,12 @@ void SdlLightMap::Draw(const DrawLights& lights, const WorldView& view, const Le
                 const int lo = std::min(l0.lo, l1.lo), hi = std::max(l0.hi, l1.hi);
                 const std::uint32_t k = 256u - std::uint32_t(base);
                 if (lo >= hi) {
-                    DarkenFlat(row, k, w);
+                    DarkenRun(row, k, w);
                     continue;
                 }
-                DarkenFlat(row, k, lo);
+                DarkenRun(row, k, lo);
                 DarkenRow(row + lo, r0 + lo, r1 + lo, fv, hi - lo);
-                DarkenFlat(row + hi, k, w - hi);
+                DarkenRun(row + hi, k, w - hi);
             }
         }
         SDL_UnlockSurface(surface);
