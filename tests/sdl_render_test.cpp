@@ -201,7 +201,12 @@ TEST(SdlRenderTest, ColourBlendMatchesSdlsBlitterEverywhere) {
                 want = under;
                 got = under;
                 ASSERT_TRUE(SdlBlendRow(src.data(), want.data(), 256, alpha));
-                BlendColorRow(got.data(), 256, argb);
+                // Whole, and in rows of every length from 1 to 20 (their ends held too).
+                if (c % 2 == 0)
+                    BlendColorRow(got.data(), 256, argb);
+                else
+                    for (int i = 0, len = 1; i < 256; i += len, len = len % 20 + 1)
+                        BlendColorRow(got.data() + i, std::min(len, 256 - i), argb);
                 const std::uint32_t mask = alpha ? 0xffffffffu : 0x00ffffffu;
                 for (int i = 0; i < 256; ++i)
                     differ += (want[std::size_t(i)] & mask) != (got[std::size_t(i)] & mask);

@@ -4,6 +4,11 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SD_BLEND_AVX2 1
+#endif
+
 namespace sd {
 
 #if defined(__x86_64__) && defined(__has_attribute)
@@ -11,6 +16,41 @@ namespace sd {
 #define SD_BLEND_CLONES 1
 #endif
 #endif
+#ifdef SD_BLEND_AVX2
+namespace {
+
+// With AVX2's high halves of products (which the portable vectors cannot ask for):
+// (d * (k << 8)) >> 16 is (d * k) >> 8, and a channel kept in the high byte of a half, times
+// k, comes out in its low byte. Eight or more pixels.
+__attribute__((target("avx2"))) void BlendColorRowAvx2(std::uint32_t* row, int n,
+                                                       std::uint32_t share, std::uint32_t k) {
+    const __m256i krb = _mm256_set1_epi16(short(k << 8));
+    const __m256i kag = _mm256_set1_epi16(short(k));
+    const __m256i mrb = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i mag = _mm256_set1_epi32(int(0xff00ff00u));
+    const __m256i sh = _mm256_set1_epi32(int(share));
+#define SD_BLEND_EIGHT(d)                                                  \
+    _mm256_add_epi32(                                                      \
+        sh,                                                                \
+        _mm256_or_si256(_mm256_mulhi_epu16(_mm256_and_si256(d, mrb), krb), \
+                        _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_and_si256(d, mag), kag), 8)))
+    // The last eight overlap the ones before them: worked out first, from the pixels as they
+    // are, and stored last.
+    __m256i* lastAt = reinterpret_cast<__m256i*>(row + n - 8);
+    const __m256i was = _mm256_loadu_si256(lastAt);
+    const __m256i last = SD_BLEND_EIGHT(was);
+    for (int x = 0; x + 8 <= n; x += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(row + x);
+        const __m256i d = _mm256_loadu_si256(at);
+        _mm256_storeu_si256(at, SD_BLEND_EIGHT(d));
+    }
+    _mm256_storeu_si256(lastAt, last);
+#undef SD_BLEND_EIGHT
+}
+
+}  // namespace
+#endif
+
 #ifdef SD_BLEND_CLONES
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -21,6 +61,16 @@ void BlendColorRow(std::uint32_t* row, int n, std::uint32_t argb) {
     const std::uint32_t g = (((argb >> 8 & 0xffu) * a) >> 8) << 8;
     const std::uint32_t al = ((255u * a) >> 8) << 24;
     const std::uint32_t share = rb | g | al;
+#ifdef SD_BLEND_AVX2
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (avx2 && n >= 8) {
+        BlendColorRowAvx2(row, n, share, k);
+        return;
+    }
+#endif
     for (int x = 0; x < n; ++x) {
         std::uint32_t d = row[x];
         std::uint32_t drb = (((d & 0xff00ffu) * k) >> 8) & 0xff00ffu;
