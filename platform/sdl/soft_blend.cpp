@@ -111,10 +111,69 @@ inline void BlendEight(std::uint32_t* row, const std::uint32_t* src) {
 
 }  // namespace
 
+#ifdef SD_BLEND_AVX2
+namespace {
+
+// The same with AVX2's high halves of products: a channel moved to the high byte of its
+// half, times a factor of at most 256, gives (c * factor) >> 8 in one step. Eight or more.
+__attribute__((target("avx2"))) void BlendPixelsRowAvx2(std::uint32_t* __restrict row,
+                                                        const std::uint32_t* __restrict src,
+                                                        int n) {
+    const __m256i mag = _mm256_set1_epi32(int(0xff00ff00u));
+    const __m256i sg = _mm256_set1_epi32(0x0000ff00);
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i all255 = _mm256_set1_epi16(255);
+    const __m256i zero = _mm256_setzero_si256();
+#define SD_BLEND_PIXELS(s, d, out)                                                            \
+    do {                                                                                      \
+        const __m256i a = _mm256_srli_epi32(s, 24);                                           \
+        const __m256i a16 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));                     \
+        const __m256i as = _mm256_sub_epi16(a16, _mm256_cmpeq_epi16(a16, all255));            \
+        const __m256i ks =                                                                    \
+            _mm256_sub_epi16(_mm256_sub_epi16(all255, a16), _mm256_cmpeq_epi16(a16, zero));   \
+        const __m256i rb = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(s, 8), as),  \
+                                            _mm256_mulhi_epu16(_mm256_slli_epi16(d, 8), ks)); \
+        const __m256i ag = _mm256_add_epi16(                                                  \
+            _mm256_mulhi_epu16(_mm256_or_si256(_mm256_and_si256(s, sg), opaque), as),         \
+            _mm256_mulhi_epu16(_mm256_and_si256(d, mag), ks));                                \
+        out = _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8));                                  \
+    } while (0)
+    // The last eight overlap the ones before them: worked out first, from the pixels as they
+    // are, and stored last.
+    __m256i* lastAt = reinterpret_cast<__m256i*>(row + n - 8);
+    const __m256i ls = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8));
+    const __m256i ld = _mm256_loadu_si256(lastAt);
+    __m256i last;
+    SD_BLEND_PIXELS(ls, ld, last);
+    for (int x = 0; x + 8 <= n; x += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(row + x);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        const __m256i d = _mm256_loadu_si256(at);
+        __m256i out;
+        SD_BLEND_PIXELS(s, d, out);
+        _mm256_storeu_si256(at, out);
+    }
+    _mm256_storeu_si256(lastAt, last);
+#undef SD_BLEND_PIXELS
+}
+
+}  // namespace
+#endif
+
 #ifdef SD_BLEND_CLONES
 __attribute__((target_clones("avx2", "default")))
 #endif
 void BlendPixelsRow(std::uint32_t* __restrict row, const std::uint32_t* __restrict src, int n) {
+#ifdef SD_BLEND_AVX2
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (avx2 && n >= 8) {
+        BlendPixelsRowAvx2(row, src, n);
+        return;
+    }
+#endif
     if (n >= 8) {
         // A row's last eight overlap the eights before them: worked out first, from the
         // pixels as they are, and stored last (a pixel's blend needs only its own two).
