@@ -192,26 +192,32 @@ TEST(SdlRenderTest, ColourBlendMatchesSdlsBlitterEverywhere) {
     for (int d = 0; d < 256; ++d)
         under[std::size_t(d)] = 0xff000000u | std::uint32_t(d) << 16 |
                                 std::uint32_t(d ^ 0x33) << 8 | std::uint32_t(255 - d);
-    long differ = 0;
-    for (bool alpha : {true, false})
-        for (std::uint32_t a = 1; a < 255; ++a)
-            for (std::uint32_t c = 0; c < 256; ++c) {
-                const std::uint32_t argb = a << 24 | c << 16 | (255 - c) << 8 | (c ^ 0x5a);
-                std::fill(src.begin(), src.end(), argb);
-                want = under;
-                got = under;
-                ASSERT_TRUE(SdlBlendRow(src.data(), want.data(), 256, alpha));
-                // Whole, and in rows of every length from 1 to 20 (their ends held too).
-                if (c % 2 == 0)
-                    BlendColorRow(got.data(), 256, argb);
-                else
-                    for (int i = 0, len = 1; i < 256; i += len, len = len % 20 + 1)
-                        BlendColorRow(got.data() + i, std::min(len, 256 - i), argb);
-                const std::uint32_t mask = alpha ? 0xffffffffu : 0x00ffffffu;
-                for (int i = 0; i < 256; ++i)
-                    differ += (want[std::size_t(i)] & mask) != (got[std::size_t(i)] & mask);
-            }
-    EXPECT_EQ(differ, 0);
+    // The wide rows where this processor has them, and the portable ones phones run.
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide rows" : "portable rows");
+        SetWideRows(wide);
+        long differ = 0;
+        for (bool alpha : {true, false})
+            for (std::uint32_t a = 1; a < 255; ++a)
+                for (std::uint32_t c = 0; c < 256; ++c) {
+                    const std::uint32_t argb = a << 24 | c << 16 | (255 - c) << 8 | (c ^ 0x5a);
+                    std::fill(src.begin(), src.end(), argb);
+                    want = under;
+                    got = under;
+                    ASSERT_TRUE(SdlBlendRow(src.data(), want.data(), 256, alpha));
+                    // Whole, and in rows of every length from 1 to 20 (their ends held too).
+                    if (c % 2 == 0)
+                        BlendColorRow(got.data(), 256, argb);
+                    else
+                        for (int i = 0, len = 1; i < 256; i += len, len = len % 20 + 1)
+                            BlendColorRow(got.data() + i, std::min(len, 256 - i), argb);
+                    const std::uint32_t mask = alpha ? 0xffffffffu : 0x00ffffffu;
+                    for (int i = 0; i < 256; ++i)
+                        differ += (want[std::size_t(i)] & mask) != (got[std::size_t(i)] & mask);
+                }
+        EXPECT_EQ(differ, 0);
+    }
+    SetWideRows(true);
 }
 
 // A copy blended by hand must give SDL's own pixels for every alpha, every value of every
@@ -220,24 +226,30 @@ TEST(SdlRenderTest, ColourBlendMatchesSdlsBlitterEverywhere) {
 TEST(SdlRenderTest, CopyBlendMatchesSdlsBlitterEverywhere) {
     const int n = 256 * 256;
     std::vector<std::uint32_t> src(n), want(n), got(n);
-    long differ = 0;
-    for (bool alpha : {true, false})
-        for (std::uint32_t a = 0; a < 256; ++a) {
-            for (int i = 0; i < n; ++i) {
-                const std::uint32_t c = std::uint32_t(i) & 255, d = std::uint32_t(i) >> 8;
-                src[std::size_t(i)] = a << 24 | c << 16 | (255 - c) << 8 | (c ^ 0x5a);
-                want[std::size_t(i)] = (alpha ? (d ^ 0x77) << 24 : 0xff000000u) | d << 16 |
-                                       (d ^ 0x33) << 8 | (255 - d);
+    // The wide rows where this processor has them, and the portable ones phones run.
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide rows" : "portable rows");
+        SetWideRows(wide);
+        long differ = 0;
+        for (bool alpha : {true, false})
+            for (std::uint32_t a = 0; a < 256; ++a) {
+                for (int i = 0; i < n; ++i) {
+                    const std::uint32_t c = std::uint32_t(i) & 255, d = std::uint32_t(i) >> 8;
+                    src[std::size_t(i)] = a << 24 | c << 16 | (255 - c) << 8 | (c ^ 0x5a);
+                    want[std::size_t(i)] = (alpha ? (d ^ 0x77) << 24 : 0xff000000u) | d << 16 |
+                                           (d ^ 0x33) << 8 | (255 - d);
+                }
+                got = want;
+                ASSERT_TRUE(SdlBlendRow(src.data(), want.data(), n, alpha));
+                // In rows of every length from 1 to 20, so the ends of rows are held too.
+                for (int i = 0, len = 1; i < n; i += len, len = len % 20 + 1)
+                    BlendPixelsRow(got.data() + i, src.data() + i, std::min(len, n - i));
+                for (int i = 0; i < n; ++i)
+                    differ += want[std::size_t(i)] != got[std::size_t(i)];
             }
-            got = want;
-            ASSERT_TRUE(SdlBlendRow(src.data(), want.data(), n, alpha));
-            // In rows of every length from 1 to 20, so the ends of rows are held too.
-            for (int i = 0, len = 1; i < n; i += len, len = len % 20 + 1)
-                BlendPixelsRow(got.data() + i, src.data() + i, std::min(len, n - i));
-            for (int i = 0; i < n; ++i)
-                differ += want[std::size_t(i)] != got[std::size_t(i)];
-        }
-    EXPECT_EQ(differ, 0);
+        EXPECT_EQ(differ, 0);
+    }
+    SetWideRows(true);
 }
 
 TEST(SdlRenderTest, DarkOfTheDeepWithALampPool) {

@@ -13,6 +13,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/draw_list_hash.h"
 #include "platform/sdl/gpu_frames.h"
+#include "platform/sdl/soft_blend.h"
 #include "platform/sdl/software_canvas.h"
 #include "tests/support/game_fixture.h"
 
@@ -103,7 +104,11 @@ struct Checker : FrameDrawer {
         if (++drawn > 20 && drawn % 3 != 0) return;
         SoftwareCanvas whole(engine.images, engine.log, w, h);
         if (!whole.ok()) return;
+        // The fresh canvas takes the portable rows phones run, the window the wide ones this
+        // processor may have: the two must agree too.
+        SetWideRows(false);
         whole.DrawScene(scene);
+        SetWideRows(true);
         int differ = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)

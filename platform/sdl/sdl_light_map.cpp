@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sdl/soft_blend.h"
 #include "platform/ui/widgets.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -99,11 +100,7 @@ __attribute__((target("avx2"))) void DarkenFlatAvx2(std::uint32_t* row, std::uin
 // A run of one dark, by the fastest of the two the processor can run.
 void DarkenRun(std::uint32_t* row, std::uint32_t k, int w) {
 #ifdef SD_DARKEN_AVX2
-    static const bool avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    if (avx2 && w >= 8 && k < 256) {
+    if (w >= 8 && k < 256 && WideRows()) {
         DarkenFlatAvx2(row, k, w);
         return;
     }

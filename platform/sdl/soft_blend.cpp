@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -10,6 +11,26 @@
 #endif
 
 namespace sd {
+
+namespace {
+std::atomic<bool> wideAllowed{true};
+}  // namespace
+
+bool WideRows() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2 && wideAllowed.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+void SetWideRows(bool on) {
+    wideAllowed.store(on, std::memory_order_relaxed);
+}
 
 #if defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
@@ -62,11 +83,7 @@ void BlendColorRow(std::uint32_t* row, int n, std::uint32_t argb) {
     const std::uint32_t al = ((255u * a) >> 8) << 24;
     const std::uint32_t share = rb | g | al;
 #ifdef SD_BLEND_AVX2
-    static const bool avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    if (avx2 && n >= 8) {
+    if (n >= 8 && WideRows()) {
         BlendColorRowAvx2(row, n, share, k);
         return;
     }
@@ -165,11 +182,7 @@ __attribute__((target_clones("avx2", "default")))
 #endif
 void BlendPixelsRow(std::uint32_t* __restrict row, const std::uint32_t* __restrict src, int n) {
 #ifdef SD_BLEND_AVX2
-    static const bool avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    if (avx2 && n >= 8) {
+    if (n >= 8 && WideRows()) {
         BlendPixelsRowAvx2(row, src, n);
         return;
     }

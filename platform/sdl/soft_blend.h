@@ -17,6 +17,12 @@ void BlendColorRow(std::uint32_t* row, int n, std::uint32_t argb);
 // above, the alpha channel counting s as 255.
 void BlendPixelsRow(std::uint32_t* row, const std::uint32_t* src, int n);
 
+// Whether these rows, and the dark's, take the processor's wider instructions where it has
+// them (AVX2 on x86-64). Other processors (phones, the browser) run the portable loops; the
+// tests turn the wide ones off to hold those to SDL too.
+bool WideRows();
+void SetWideRows(bool on);
+
 // SDL's own result for the same row, pixel by pixel from `src` (for the tests).
 bool SdlBlendRow(const std::uint32_t* src, std::uint32_t* row, int n, bool dstHasAlpha);
 
