@@ -43,7 +43,7 @@ void DarkenRow(std::uint32_t* __restrict row, const std::uint16_t* __restrict r0
 typedef std::uint32_t U32x8 __attribute__((vector_size(32)));
 typedef std::uint16_t U16x16 __attribute__((vector_size(32)));
 
-inline void DarkenEight(std::uint32_t* row, U16x16 k, U16x16 kKeepAlpha) {
+inline void DarkenEight(std::uint32_t* row, const U16x16& k, const U16x16& kKeepAlpha) {
     U32x8 p;
     std::memcpy(&p, row, sizeof p);
     const U16x16 rb = ((U16x16)(p & 0xff00ffu) * k) >> 8;
