@@ -129,6 +129,45 @@ std::vector<DrawCacheUse> SdlRenderer::CacheUses() const {
             {"source facts", painter_.sourceFactsBytes(), painter_.sourceFactsBudget()}};
 }
 
+// In software, rows the terrain's solid strips will copy over whole are not cleared first:
+// nothing drawn on them before the terrain shows, and the clear is a whole frame's fill.
+void SdlRenderer::ClearBesideTerrain(const DrawList& list) {
+    if (!painter_.software() || !list.hasCamera) {
+        SDL_RenderClear(r_);
+        return;
+    }
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || canvasOut_.x != 0 || canvasOut_.y != 0 ||
+        canvasOut_.w != w || canvasOut_.h != h) {
+        SDL_RenderClear(r_);
+        return;
+    }
+    terrain_.SolidRows(view_, w, h, solidRows_);
+    clearRuns_.clear();
+    for (int y = 0; y < h;) {
+        if (solidRows_[std::size_t(y)]) {
+            ++y;
+            continue;
+        }
+        int y1 = y;
+        while (y1 < h && !solidRows_[std::size_t(y1)])
+            ++y1;
+        clearRuns_.push_back({0, y, w, y1 - y});
+        y = y1;
+    }
+    if (clearRuns_.size() == 1 && clearRuns_[0].h == h) {
+        SDL_RenderClear(r_);
+        return;
+    }
+    if (clearRuns_.empty()) return;
+    // The same pixel a clear puts: a fill without blending maps the colour alike.
+    SDL_BlendMode was;
+    SDL_GetRenderDrawBlendMode(r_, &was);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRects(r_, clearRuns_.data(), int(clearRuns_.size()));
+    SDL_SetRenderDrawBlendMode(r_, was);
+}
+
 void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     painter_.NextFrame();
     texts_.NextFrame();
@@ -169,7 +208,7 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
         painter_.Fill(canvasOut_, {list.clear.r, list.clear.g, list.clear.b, 1});
     } else {
         SDL_SetRenderDrawColor(r_, To8(list.clear.r), To8(list.clear.g), To8(list.clear.b), 255);
-        SDL_RenderClear(r_);
+        ClearBesideTerrain(list);
         painter_.Clip(nullptr);
     }
 

@@ -82,6 +82,8 @@ class SdlRenderer : public FrameDrawer {
     std::size_t keptFrameBytes() const;
 
   private:
+    // A whole target's clear to the draw colour, but for rows the terrain covers.
+    void ClearBesideTerrain(const DrawList& list);
     void PaintSprite(const DrawSprite& s);
     void PaintWorldText(const DrawWorldText& t);
     void SetBudgets();
@@ -126,6 +128,8 @@ class SdlRenderer : public FrameDrawer {
     bool SpritesMoved(const DrawList& now, std::vector<SDL_Rect>& out) const;
     void KeepShown(const DrawList& now);
     std::vector<SDL_Rect> dirty_;
+    std::vector<std::uint8_t> solidRows_;
+    std::vector<SDL_Rect> clearRuns_;
     // GPU renderers: the back buffer holds nothing once presented (a browser clears it), so
     // the frame is drawn into this texture and copied out whole.
     bool keepFrames_ = true;

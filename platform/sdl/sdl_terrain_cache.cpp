@@ -239,39 +239,95 @@ void SdlTerrainCache::KeepInBudget() {
     }
 }
 
-void SdlTerrainCache::Blit(const WorldView& view) {
-    if (chunks_.empty()) return;
-    // Visible part of the cache, in art pixels.
-    float viewL = (view.cam.x - view.halfW - originX_) * kArtPx,
-          viewR = (view.cam.x + view.halfW - originX_) * kArtPx;
-    float viewT = (originTop_ - (view.cam.y + view.halfH)) * kArtPx;
+SdlTerrainCache::Reach SdlTerrainCache::InView(const WorldView& view) const {
+    Reach v;
+    v.viewL = (view.cam.x - view.halfW - originX_) * kArtPx;
+    v.viewR = (view.cam.x + view.halfW - originX_) * kArtPx;
+    v.viewT = (originTop_ - (view.cam.y + view.halfH)) * kArtPx;
     // A taller screen sees further down; the top stays where a 9:16 screen has it.
     const float viewHeight = painter_.letterbox().canvasH / view.ppu;
-    float viewB = (originTop_ - (view.cam.y + view.halfH - viewHeight)) * kArtPx;
+    v.viewB = (originTop_ - (view.cam.y + view.halfH - viewHeight)) * kArtPx;
     int rows = int(chunks_.size()) / chunkCols_;
-    int r0 = std::max(0, int(std::floor(viewT)) / kChunkH);
-    int r1 = std::min(rows - 1, int(std::floor(viewB)) / kChunkH);
+    v.r0 = std::max(0, int(std::floor(v.viewT)) / kChunkH);
+    v.r1 = std::min(rows - 1, int(std::floor(v.viewB)) / kChunkH);
     // Output pixels per art pixel, and where the cache's corner lands in the output.
-    const float ls = painter_.letterbox().scale, scale = view.ppu / kArtPx * ls;
-    const float canvasX0 =
-        (originX_ - (view.cam.x - view.halfW)) * view.ppu * ls + painter_.letterbox().offX;
-    const float canvasY0 =
+    const float ls = painter_.letterbox().scale;
+    v.scale = view.ppu / kArtPx * ls;
+    v.canvasX0 = (originX_ - (view.cam.x - view.halfW)) * view.ppu * ls + painter_.letterbox().offX;
+    v.canvasY0 =
         ((view.cam.y + view.halfH) - originTop_) * view.ppu * ls + painter_.letterbox().offY;
-    for (int rr = r0; rr <= r1; ++rr)
+    return v;
+}
+
+bool SdlTerrainCache::ChunkInView(const Chunk& c, const Reach& v, int& sx0, int& sx1, int& sy0,
+                                  int& sy1, int& dy0, int& dy1) {
+    sx0 = std::max(c.x, int(std::floor(v.viewL)));
+    sx1 = std::min(c.x + c.w, int(std::ceil(v.viewR)));
+    sy0 = std::max(c.y, int(std::floor(v.viewT)));
+    sy1 = std::min(c.y + c.h, int(std::ceil(v.viewB)));
+    if (sx1 <= sx0 || sy1 <= sy0) return false;
+    dy0 = Round(v.canvasY0 + float(sy0) * v.scale);
+    dy1 = Round(v.canvasY0 + float(sy1) * v.scale);
+    return dy1 > dy0;
+}
+
+void SdlTerrainCache::SolidRows(const WorldView& view, int w, int h,
+                                std::vector<std::uint8_t>& rows) {
+    rows.assign(std::size_t(std::max(0, h)), 0);
+    if (chunks_.empty() || w <= 0) return;
+    const Reach v = InView(view);
+    for (int rr = v.r0; rr <= v.r1; ++rr) {
+        runs_.clear();
+        int rowY0 = 0, rowY1 = 0;
+        bool same = true;
+        for (int cc = 0; cc < chunkCols_ && same; ++cc) {
+            const Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];
+            // A strip drawn first by Blit may come out otherwise: only those drawn count.
+            if (c.sprites.empty() || c.dirty || !c.tex) continue;
+            int sx0, sx1, sy0, sy1, dy0, dy1;
+            if (!ChunkInView(c, v, sx0, sx1, sy0, sy1, dy0, dy1)) continue;
+            if (runs_.empty()) {
+                rowY0 = dy0;
+                rowY1 = dy1;
+            }
+            same = dy0 == rowY0 && dy1 == rowY1;
+            int from = 0;
+            for (std::size_t k = 0; k < c.spans.size(); ++k) {
+                int to = c.spans[k];
+                int a = std::max(sx0, c.x + from), b = std::min(sx1, c.x + to);
+                from = to;
+                if (k % 2 == 0 || b <= a) continue;
+                int dx0 = Round(v.canvasX0 + float(a) * v.scale),
+                    dx1 = Round(v.canvasX0 + float(b) * v.scale);
+                if (dx1 > dx0) runs_.emplace_back(dx0, dx1);
+            }
+        }
+        if (!same || runs_.empty()) continue;
+        std::sort(runs_.begin(), runs_.end());
+        int reach = 0;
+        for (const auto& [x0, x1] : runs_) {
+            if (x0 > reach) break;
+            reach = std::max(reach, x1);
+        }
+        if (reach < w) continue;
+        for (int y = std::max(0, rowY0); y < std::min(h, rowY1); ++y)
+            rows[std::size_t(y)] = 1;
+    }
+}
+
+void SdlTerrainCache::Blit(const WorldView& view) {
+    if (chunks_.empty()) return;
+    const Reach v = InView(view);
+    for (int rr = v.r0; rr <= v.r1; ++rr)
         for (int cc = 0; cc < chunkCols_; ++cc) {
             Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];
             if (c.sprites.empty()) continue;
             if (c.dirty || !c.tex) DrawChunk(c);
             if (!c.tex) continue;
             c.lastUse = painter_.frame();
-            int sx0 = std::max(c.x, int(std::floor(viewL))),
-                sx1 = std::min(c.x + c.w, int(std::ceil(viewR)));
-            int sy0 = std::max(c.y, int(std::floor(viewT))),
-                sy1 = std::min(c.y + c.h, int(std::ceil(viewB)));
-            if (sx1 <= sx0 || sy1 <= sy0) continue;
-            int dy0 = Round(canvasY0 + float(sy0) * scale),
-                dy1 = Round(canvasY0 + float(sy1) * scale);
-            if (dy1 <= dy0) continue;
+            int sx0, sx1, sy0, sy1, dy0, dy1;
+            if (!ChunkInView(c, v, sx0, sx1, sy0, sy1, dy0, dy1)) continue;
+            const float scale = v.scale, canvasX0 = v.canvasX0;
             // In software a strip is copied from its scaled copy: the same pixels the scaled
             // copies below give, for far less work, and clipped to any part of the frame
             // without moving a pixel. Seen in part (at the top or bottom of the view), only

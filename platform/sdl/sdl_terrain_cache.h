@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -29,6 +30,11 @@ class SdlTerrainCache {
     void Take(std::vector<DrawSprite>&& terrain);
     // The strips in view onto the output, each drawn first if it is marked or was evicted.
     void Blit(const WorldView& view);
+    // Marks in `rows` (h of them, cleared first) the output rows, w wide from column 0, that
+    // Blit(view) will certainly overwrite whole as the strips stand: every column in a solid
+    // span (copied as it is, without blending) of a strip drawn already. Whatever is under
+    // them before then never shows, so a clear can leave them be.
+    void SolidRows(const WorldView& view, int w, int h, std::vector<std::uint8_t>& rows);
     // Render targets were lost: every strip is drawn again when next in view.
     void Invalidate();
     // Draws every cached strip again now (benchmarks measure this).
@@ -62,6 +68,15 @@ class SdlTerrainCache {
         std::vector<int> drawn;
         bool clearCut = true;  // every pixel fully opaque or fully clear: blends the same 1:1
     };
+    // The cache in view, in art pixels, and where it lands in the output.
+    struct Reach {
+        float viewL, viewR, viewT, viewB, scale, canvasX0, canvasY0;
+        int r0, r1;
+    };
+    Reach InView(const WorldView& view) const;
+    // The part of `c` in view (art pixels) and its output rows; false when none.
+    static bool ChunkInView(const Chunk& c, const Reach& v, int& sx0, int& sx1, int& sy0, int& sy1,
+                            int& dy0, int& dy1);
     void Place();  // lays the new terrain_ out in strips and marks those that changed
     void DrawChunk(Chunk& c);
     void DropScaled(Chunk& c);
@@ -81,6 +96,7 @@ class SdlTerrainCache {
     static constexpr std::size_t kRowMaps = 4;
     std::vector<RowMapEntry> rowMaps_;
     std::vector<int> dx_, key_;
+    std::vector<std::pair<int, int>> runs_;
     std::vector<std::uint32_t> readBack_;
     SDL_Texture* scratch_ = nullptr;  // where SDL scales a strip before it is read back
     int scratchW_ = 0, scratchH_ = 0;
