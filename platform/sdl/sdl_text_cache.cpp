@@ -21,6 +21,7 @@ CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Col
     if (!fonts_) return nullptr;
     Key(text, px, bold, color, outline, align, wrapWidth);
     if (CachedTexture* c = cache_.Find(keyBuf_)) return c->tex ? c : nullptr;
+    DropTypedOn(text);
     TTF_Font* font = fonts_->Get(px, bold);
     if (!font) {
         cache_.Insert(keyBuf_, nullptr, 0, 0);
@@ -149,6 +150,19 @@ void SdlTextCache::Key(const std::string& text, int px, bool bold, Color color, 
     for (int shift = 28; shift >= 0; shift -= 4)
         *at++ = "0123456789abcdef"[(rgb >> shift) & 0xfu];
     keyBuf_.append(tail, std::size_t(at - tail));
+}
+
+void SdlTextCache::DropTypedOn(const std::string& text) {
+    // The last text made is a start of this one, drawn the same way: a line growing, its
+    // shorter self no longer shown. Should it be shown beside the longer one after all, it is
+    // made again, and then stays: a shorter text made never drops a longer one.
+    const std::size_t tail = keyBuf_.size() - text.size();
+    const std::size_t lastText = lastMade_.size() >= tail ? lastMade_.size() - tail : 0;
+    const bool grown = lastMade_.size() >= tail && lastText < text.size() &&
+                       text.compare(0, lastText, lastMade_, 0, lastText) == 0 &&
+                       keyBuf_.compare(text.size(), tail, lastMade_, lastText, tail) == 0;
+    if (grown) cache_.Erase(lastMade_);
+    lastMade_ = keyBuf_;
 }
 
 SDL_Rect SdlTextCache::Place(int w, int h, TextAlign align, const Rect& box, bool top) const {

@@ -63,6 +63,10 @@ class SdlTextCache {
     TextureCache<std::string> cache_;
     CachedTexture oneOff_;  // a text larger than the whole budget, until the next one
     std::string keyBuf_;
+    // The key of the last text laid out: a line typed on letter by letter is laid out again
+    // with each new letter, and the shorter text before it is not drawn again.
+    std::string lastMade_;
+    void DropTypedOn(const std::string& text);
     void Key(const std::string& text, int px, bool bold, Color color, bool outline, TextAlign align,
              int wrapWidth);
     SDL_Rect Place(int w, int h, TextAlign align, const Rect& box, bool top) const;
