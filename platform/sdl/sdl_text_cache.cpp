@@ -202,12 +202,28 @@ bool SdlTextCache::ChangedArea(const Placed& a, const Placed& b, SDL_Rect& out) 
     int x0 = all.x + all.w, y0 = all.y + all.h, x1 = all.x - 1, y1 = all.y - 1;
     const bool sameColumns = pa.x == pb.x && pa.w == pb.w;
     for (int y = all.y; y < all.y + all.h; ++y) {
-        // Rows both texts cover at the same columns are compared whole first.
-        if (sameColumns && y >= pa.y && y < pa.y + pa.h && y >= pb.y && y < pb.y + pb.h &&
-            std::memcmp(&ra->px[std::size_t(y - pa.y) * std::size_t(ra->w)],
-                        &rb->px[std::size_t(y - pb.y) * std::size_t(rb->w)],
-                        std::size_t(ra->w) * 4) == 0)
+        // Rows both texts cover at the same columns are compared whole first, then from each
+        // end to where they differ.
+        if (sameColumns && y >= pa.y && y < pa.y + pa.h && y >= pb.y && y < pb.y + pb.h) {
+            const std::uint32_t* rowA = &ra->px[std::size_t(y - pa.y) * std::size_t(ra->w)];
+            const std::uint32_t* rowB = &rb->px[std::size_t(y - pb.y) * std::size_t(rb->w)];
+            if (std::memcmp(rowA, rowB, std::size_t(ra->w) * 4) == 0) continue;
+            auto same = [](std::uint32_t u, std::uint32_t v) {
+                return u == v || (u >> 24 == 0 && v >> 24 == 0);
+            };
+            int l = 0;
+            while (l < ra->w && same(rowA[l], rowB[l]))
+                ++l;
+            if (l == ra->w) continue;
+            int r = ra->w - 1;
+            while (same(rowA[r], rowB[r]))
+                --r;
+            x0 = std::min(x0, pa.x + l);
+            x1 = std::max(x1, pa.x + r);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
             continue;
+        }
         for (int x = all.x; x < all.x + all.w; ++x)
             if (at(*ra, pa, x, y) != at(*rb, pb, x, y)) {
                 x0 = std::min(x0, x);
