@@ -32,5 +32,6 @@ class OreScript : public Behaviour {
   private:
     void MakeLabel(const std::string& text);
 };
+static_assert(kKeepsEmptyStart<OreScript>, "it says it has no start hook");
 
 }  // namespace sd

@@ -65,5 +65,6 @@ class BlockRandomizer : public Behaviour {
     void UpdateSprites();
     void ActivateAddons();
 };
+static_assert(kKeepsEmptyStart<BlockRandomizer>, "it says it has no start hook");
 
 }  // namespace sd

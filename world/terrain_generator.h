@@ -60,5 +60,6 @@ class TerrainGenerator : public Behaviour {
     bool levelOutOfTable_ = false;
     std::vector<GameObject*> scratch_;
 };
+static_assert(kKeepsEmptyStart<TerrainGenerator>, "it says it has no start hook");
 
 }  // namespace sd

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/arena.h"
@@ -75,6 +76,11 @@ class Behaviour : public Component {
     bool created_ = false;
     bool started_ = false;
 };
+
+// What `hasStartHook = false` promises: the behaviour keeps Behaviour's empty start hook.
+template <typename T>
+inline constexpr bool kKeepsEmptyStart =
+    std::is_same_v<decltype(&T::OnStart), void (Behaviour::*)()>;
 
 inline Behaviour* Component::AsBehaviour() {
     return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr;
