@@ -13,6 +13,9 @@ namespace sd::art {
 namespace {
 
 constexpr int kRate = 22050;
+// The music holds nothing above 1.6 kHz (notes to 784 Hz and their octaves, pads far lower), so
+// half the effects' rate keeps every partial and halves the loops' memory (0.6 MiB).
+constexpr int kMusicRate = kRate / 2;
 constexpr float kTwoPi = 6.28318531f;
 // Peaks of full scale, before the player's volume. The loudest effect sits near -6 dBFS so two
 // at once stay clear of the limiter; the music sits well under the effects.
@@ -52,8 +55,8 @@ class Synth {
 // A sine of fixed frequency, made by turning a phasor: two multiplies a sample.
 class Osc {
   public:
-    explicit Osc(float freq)
-        : c_(std::cos(kTwoPi * freq / float(kRate))), s_(std::sin(kTwoPi * freq / float(kRate))) {}
+    explicit Osc(float freq, int rate = kRate)
+        : c_(std::cos(kTwoPi * freq / float(rate))), s_(std::sin(kTwoPi * freq / float(rate))) {}
     float Next() {
         float v = x_;
         float nx = x_ * c_ + y_ * s_;
@@ -69,7 +72,7 @@ class Osc {
 // exp(-rate * t), stepped one sample at a time.
 class Decay {
   public:
-    explicit Decay(float rate) : k_(std::exp(-rate / float(kRate))) {}
+    explicit Decay(float perSecond, int rate = kRate) : k_(std::exp(-perSecond / float(rate))) {}
     float Next() {
         float v = v_;
         v_ *= k_;
@@ -80,8 +83,8 @@ class Decay {
     float v_ = 1.0f, k_;
 };
 
-std::vector<float> Buffer(float seconds) {
-    return std::vector<float>(std::size_t(seconds * kRate));
+std::vector<float> Buffer(float seconds, int rate = kRate) {
+    return std::vector<float>(std::size_t(seconds * float(rate)));
 }
 
 // Short fades at both ends so no clip starts or stops with a click.
@@ -93,7 +96,7 @@ void Fade(std::vector<float>& s, float inSeconds, float outSeconds) {
         s[s.size() - 1 - i] *= float(i) / float(out);
 }
 
-SoundClip ToClip(const std::vector<float>& s, float peak) {
+SoundClip ToClip(const std::vector<float>& s, float peak, int rate = kRate) {
     float top = 0.0f;
     for (float v : s) {
         const float a = v < 0.0f ? -v : v;
@@ -101,7 +104,7 @@ SoundClip ToClip(const std::vector<float>& s, float peak) {
     }
     const float gain = top > 0.0f ? peak * 32767.0f / top : 0.0f;
     SoundClip clip;
-    clip.rate = kRate;
+    clip.rate = rate;
     clip.samples.resize(s.size());
     // The gain keeps every sample far inside the int16 range; rounding by an offset keeps
     // the loop simple enough to vectorise.
@@ -261,12 +264,12 @@ std::vector<float> Delivery(Synth& syn) {
 // One note of the music: a soft mallet (sine plus a little octave) with a quick attack and a
 // long decay, added into a loop buffer so tails wrap round to the start and the loop is seamless.
 void Note(std::vector<float>& s, float start, float freq, float length, float level) {
-    const std::size_t n = s.size(), at = std::size_t(start * kRate);
-    const std::size_t len = std::size_t(length * kRate);
-    Osc a(freq), b(freq * 2.0f);
-    Decay env(3.0f / length);
+    const std::size_t n = s.size(), at = std::size_t(start * kMusicRate);
+    const std::size_t len = std::size_t(length * kMusicRate);
+    Osc a(freq, kMusicRate), b(freq * 2.0f, kMusicRate);
+    Decay env(3.0f / length, kMusicRate);
     for (std::size_t i = 0; i < len; ++i) {
-        float t = float(i) / kRate;
+        float t = float(i) / kMusicRate;
         float e = std::min(1.0f, t * 80.0f) * env.Next();
         s[(at + i) % n] += (a.Next() + 0.25f * b.Next()) * e * level;
     }
@@ -275,10 +278,10 @@ void Note(std::vector<float>& s, float start, float freq, float length, float le
 // A pad: two detuned sines swelling in and out over one chord's length.
 void Pad(std::vector<float>& s, float start, float length, const float* freqs, int count,
          float level) {
-    const std::size_t n = s.size(), at = std::size_t(start * kRate);
-    const std::size_t len = std::size_t(length * kRate);
+    const std::size_t n = s.size(), at = std::size_t(start * kMusicRate);
+    const std::size_t len = std::size_t(length * kMusicRate);
     for (int k = 0; k < count; ++k) {
-        Osc a(freqs[k]), b(freqs[k] * 1.003f);
+        Osc a(freqs[k], kMusicRate), b(freqs[k] * 1.003f, kMusicRate);
         for (std::size_t i = 0; i < len; ++i) {
             float x = float(i) / float(len);
             float e = x < 0.3f ? x / 0.3f : (x > 0.7f ? (1.0f - x) / 0.3f : 1.0f);
@@ -292,7 +295,7 @@ constexpr float kMenuBeat = 0.25f;
 
 // The menu's loop: a bright arpeggio over four pad chords, played twice, 16 s.
 std::vector<float> MenuMusic() {
-    auto s = Buffer(2 * 4 * 8 * kMenuBeat);
+    auto s = Buffer(2 * 4 * 8 * kMenuBeat, kMusicRate);
     // C major pentatonic, one arpeggio pattern per chord.
     const float chords[4][3] = {{261.63f, 329.63f, 392.0f},
                                 {220.0f, 261.63f, 329.63f},
@@ -315,7 +318,7 @@ std::vector<float> MenuMusic() {
 
 // The dive's loop: slower and lower, a dark pad with sparse echoing notes, 12 s.
 std::vector<float> DiveMusic() {
-    auto s = Buffer(32 * kBeat);
+    auto s = Buffer(32 * kBeat, kMusicRate);
     const float chords[2][3] = {{110.0f, 130.81f, 164.81f}, {98.0f, 123.47f, 146.83f}};
     const float barLen = 16 * kBeat;
     const int steps[2][4] = {{0, 5, 9, 12}, {2, 7, 10, 14}};  // eighths into the bar
@@ -357,8 +360,8 @@ void SynthAll(ClipBank& clips) {
     clips.Add("type", ToClip(Tick(syn, 0.02f, 3200.0f), kPeak * 0.25f));
     clips.Add("coin", ToClip(Coin(), kLoud * 0.9f));
     clips.Add("delivery", ToClip(Delivery(syn), kLoud * 0.9f));
-    clips.Add("music/menu", ToClip(MenuMusic(), kMusic));
-    clips.Add("music/dive", ToClip(DiveMusic(), kMusic));
+    clips.Add("music/menu", ToClip(MenuMusic(), kMusic, kMusicRate));
+    clips.Add("music/dive", ToClip(DiveMusic(), kMusic, kMusicRate));
 }
 
 }  // namespace sd::art

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -233,6 +234,15 @@ TEST(Art, MusicLoopsAreQuietAndSeamless) {
         EXPECT_GT(peak, int(0.05f * 32767.0f));
         EXPECT_LE(peak, int(0.2f * 32767.0f));  // at least 14 dB under full scale
         EXPECT_LE(std::abs(int(s.front()) - int(s.back())), step);
+        // Kept at a lower rate than the effects, the loops must stay well under its Nyquist
+        // limit: a sine of f steps by 2 sin(pi f / rate) of its size a sample, so under 1 means
+        // the energy sits below a sixth of the rate.
+        double power = 0, steps = 0;
+        for (std::size_t i = 1; i < s.size(); ++i) {
+            power += double(s[i]) * double(s[i]);
+            steps += double(s[i] - s[i - 1]) * double(s[i] - s[i - 1]);
+        }
+        EXPECT_LT(std::sqrt(steps / power), 1.0) << "at " << clip->rate << " Hz";
     }
 }
 
