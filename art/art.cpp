@@ -13,7 +13,9 @@ namespace sd::art {
 void PaintAll(ImageBank& images) {
     // Only what the main menu shows is painted now: each level's blocks (the menu shows the
     // stored level's), the sea chart and the story's pictures are painted when first drawn.
-    // They share one noise set (12 KB), gone once the last of them is painted.
+    // They share one noise set (12 KB). A new scene hands their pixels back (ImageBank::
+    // ReleaseLater): the opening's pages are not held through the game, nor a level's blocks
+    // through the next.
     auto noise = std::make_shared<const NoiseSet>();
     for (int level = 1; level <= 6; ++level)
         images.AddLater(LevelBlockNames(level), [noise, level](ImageBank& later) {
@@ -25,8 +27,10 @@ void PaintAll(ImageBank& images) {
     PaintIcons(images);
     PaintMenus(images);
     images.AddLater({kSeaChartName}, [noise](ImageBank& later) { PaintSeaChart(later, *noise); });
-    images.AddLater(std::vector<std::string>(std::begin(kCutsceneNames), std::end(kCutsceneNames)),
-                    [noise](ImageBank& later) { PaintCutscenes(later, *noise); });
+    images.AddLater({std::begin(kStoryBackgroundNames), std::end(kStoryBackgroundNames)},
+                    [noise](ImageBank& later) { PaintStoryBackgrounds(later, *noise); });
+    images.AddLater({std::begin(kStoryPictureNames), std::end(kStoryPictureNames)},
+                    [noise](ImageBank& later) { PaintStoryPictures(later, *noise); });
 }
 
 }  // namespace sd::art

@@ -794,7 +794,7 @@ void PaintNight(PixelImage& img) {
 
 }  // namespace
 
-void PaintCutscenes(ImageBank& images, const NoiseSet& noise) {
+void PaintStoryBackgrounds(ImageBank& images, const NoiseSet& noise) {
     // The three papers lie on the same desk.
     PixelImage desk(180, 320);
     PaintDesk(desk, noise);
@@ -807,7 +807,9 @@ void PaintCutscenes(ImageBank& images, const NoiseSet& noise) {
     images.Add("BG/Book", std::move(book));
     images.Add("BG/Paper2", std::move(paper));
     images.Add("BG/Night", std::move(night));
+}
 
+void PaintStoryPictures(ImageBank& images, const NoiseSet& noise) {
     PixelImage map(64, 64);
     PaintMapPicture(map, noise);
     images.Add("char/Map", std::move(map));

@@ -19,15 +19,19 @@ void PaintUi(ImageBank& images);           // panels, buttons, bars, gauge, arro
 void PaintIcons(ImageBank& images);        // the 16 x 16 icons
 void PaintMenus(ImageBank& images);        // the title
 void PaintSeaChart(ImageBank& images, const NoiseSet& noise);  // the world map's chart
-void PaintCutscenes(ImageBank& images,
-                    const NoiseSet& noise);  // the story's backgrounds and pictures
+// The story's pages (the opening's and the ending's), and its small pictures (the finds, the
+// people): a find over the game paints only the small ones.
+void PaintStoryBackgrounds(ImageBank& images, const NoiseSet& noise);
+void PaintStoryPictures(ImageBank& images, const NoiseSet& noise);
 
 // What the sea chart's and the story's painters add (PaintAll registers the names before the
 // pixels).
 inline constexpr const char* kSeaChartName = "ui/worldmap";
-inline constexpr const char* kCutsceneNames[] = {
-    "BG/Newspaper",      "BG/Book",       "BG/Paper2",         "BG/Night",      "char/Map",
-    "char/MoonRune",     "char/StarRune", "char/TriangleRune", "char/BowRune",  "char/Box",
-    "char/BoxWithRunes", "char/BoxOpen",  "char/Loading",      "char/Person 1", "char/Person 2"};
+inline constexpr const char* kStoryBackgroundNames[] = {"BG/Newspaper", "BG/Book", "BG/Paper2",
+                                                        "BG/Night"};
+inline constexpr const char* kStoryPictureNames[] = {
+    "char/Map",     "char/MoonRune", "char/StarRune",     "char/TriangleRune",
+    "char/BowRune", "char/Box",      "char/BoxWithRunes", "char/BoxOpen",
+    "char/Loading", "char/Person 1", "char/Person 2"};
 
 }  // namespace sd::art

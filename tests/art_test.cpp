@@ -257,7 +257,12 @@ TEST(Art, PicturesPaintedOnFirstUseAreTheOnesNamedForThem) {
     };
     const Family families[] = {
         {"sea chart", {kSeaChartName}, PaintSeaChart},
-        {"cutscenes", {std::begin(kCutsceneNames), std::end(kCutsceneNames)}, PaintCutscenes},
+        {"story backgrounds",
+         {std::begin(kStoryBackgroundNames), std::end(kStoryBackgroundNames)},
+         PaintStoryBackgrounds},
+        {"story pictures",
+         {std::begin(kStoryPictureNames), std::end(kStoryPictureNames)},
+         PaintStoryPictures},
     };
     const NoiseSet noise;
     auto check = [](const char* what, const ImageBank& painted,
@@ -280,14 +285,44 @@ TEST(Art, PicturesPaintedOnFirstUseAreTheOnesNamedForThem) {
     // Asking for one paints its whole family, once; the others still wait.
     ImageBank bank;
     PaintAll(bank);
-    EXPECT_EQ(bank.PendingFamilies(), 8);  // six levels, the chart, the story
+    EXPECT_EQ(bank.PendingFamilies(), 9);  // six levels, the chart, the story's two
     const std::size_t before = bank.size();
     const PixelImage* night = bank.Get(bank.Find("BG/Night"));
     ASSERT_NE(night, nullptr);
-    EXPECT_EQ(bank.PendingFamilies(), 7);
+    EXPECT_EQ(bank.PendingFamilies(), 8);
     EXPECT_EQ(bank.size(), before);
-    EXPECT_FALSE(bank.Get(bank.Find("char/Box"))->px.empty());
+    EXPECT_FALSE(night->px.empty());
+    EXPECT_TRUE(bank.Get(bank.Find("BG/Paper2"))->px.size() > 0);
+    EXPECT_EQ(bank.PendingFamilies(), 8);               // its sibling came with it
     EXPECT_EQ(bank.Get(bank.Find("BG/Night")), night);  // painted once, where it was
+}
+
+// A new scene hands back what was painted on first use; the next use paints the same pixels
+// into the same place, and what is painted at start stays.
+TEST(Art, ReleasedPicturesComeBackTheSame) {
+    ImageBank bank;
+    PaintAll(bank);
+    const ImageId night = bank.Find("BG/Night"), box = bank.Find("char/Box");
+    const ImageId block = bank.Find(LevelBlockNames(3).front());
+    const ImageId title = bank.Find("ui/title");
+    ASSERT_GE(title, 0);
+    const std::vector<std::uint32_t> first = bank.Get(night)->px, firstBlock = bank.Get(block)->px;
+    const PixelImage* titleBefore = bank.Get(title);
+    const std::vector<std::uint32_t> titlePixels = titleBefore->px;
+    const PixelImage* where = bank.Get(night);
+    EXPECT_EQ(bank.PendingFamilies(), 7);
+    bank.ReleaseLater();
+    EXPECT_EQ(bank.PendingFamilies(), 9);
+    EXPECT_TRUE(where->px.empty());  // freed, not just forgotten
+    EXPECT_EQ(bank.Get(title)->px, titlePixels);
+    EXPECT_EQ(bank.Get(night), where);
+    EXPECT_EQ(bank.Get(night)->px, first);
+    EXPECT_EQ(bank.Get(block)->px, firstBlock);
+    EXPECT_FALSE(bank.Get(box)->px.empty());
+    bank.ReleaseLater();
+    bank.ReleaseLater();  // twice over nothing painted is harmless
+    EXPECT_EQ(bank.PendingFamilies(), 9);
+    EXPECT_EQ(bank.Get(block)->px, firstBlock);
 }
 
 // The game names its clips at start and makes them later: the same ids, and the same samples

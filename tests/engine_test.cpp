@@ -189,6 +189,24 @@ TEST_F(EngineTest, LoadAtOnceSwitchesThisFrameBackgroundKeepsOldSceneOneMoreFram
     EXPECT_EQ(engine.time.timeScale(), 1.0f);
 }
 
+// A picture painted on first use for one scene is handed back when the next one loads, and a
+// scene that draws it again gets it again.
+TEST_F(EngineTest, ANewSceneHandsBackThePicturesPaintedForTheOldOne) {
+    engine.images.AddLater({"page"}, [](sd::ImageBank& b) { b.Add("page", sd::PixelImage(8, 4)); });
+    const sd::ImageId page = engine.images.Find("page");
+    engine.RegisterScene("A", [&](Scene& s) { EXPECT_EQ(s.engine().images.Get(page)->w, 8); });
+    engine.RegisterScene("B", [](Scene&) {});
+    engine.LoadSceneNow("A");
+    EXPECT_EQ(engine.images.PendingFamilies(), 0);
+    engine.LoadScene("B");
+    Frames(1);
+    EXPECT_EQ(engine.images.PendingFamilies(), 1);
+    engine.LoadScene("A");  // its builder asserts the picture is back
+    Frames(1);
+    EXPECT_EQ(engine.ActiveSceneName(), "A");
+    EXPECT_EQ(engine.images.PendingFamilies(), 0);
+}
+
 TEST_F(EngineTest, PauseReasonsAreHeldApart) {
     using sd::PauseReason;
     engine.time.Pause(PauseReason::Menu);

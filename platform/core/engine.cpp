@@ -31,6 +31,7 @@ std::string Engine::ActiveSceneName() const {
 void Engine::SwitchTo(const std::string& name) {
     scene_.reset();          // every object of the old scene goes, with its routines
     time.EndSceneReasons();  // and every pause its screens held
+    images.ReleaseLater();   // and the pictures painted for it; the new one paints its own
     auto it = builders_.find(name);
     if (it == builders_.end()) {
         log.Warn("no scene named " + name + "; staying empty");

@@ -47,7 +47,8 @@ void MoveIntoKeptSlots(const NameMap& fromNames, std::vector<T>& from, const Nam
 // Pictures painted at start-up. A backend makes a texture of each the first time it is drawn.
 // A family of pictures far from the first screen (the story's) may be painted on first use
 // instead: its names and ids are fixed at once, its pixels come with the first Get of any of
-// them.
+// them, and ReleaseLater hands them back until the next Get paints them again (painters are
+// deterministic, so a texture made from the first painting still shows them exactly).
 class ImageBank {
   public:
     ImageId Add(std::string name, PixelImage img) {
@@ -64,7 +65,7 @@ class ImageBank {
     // `paint` adds exactly `names` to the bank it is given.
     void AddLater(const std::vector<std::string>& names, std::function<void(ImageBank&)> paint) {
         const int family = int(later_.size());
-        later_.push_back(std::move(paint));
+        later_.push_back({std::move(paint), false});
         for (const std::string& n : names) {
             const std::size_t id = std::size_t(Add(n, PixelImage{}));
             if (id >= familyOf_.size()) familyOf_.resize(id + 1, -1);
@@ -79,36 +80,51 @@ class ImageBank {
     // thread: the game only draws on one).
     const PixelImage* Get(ImageId id) const {
         if (id < 0 || std::size_t(id) >= images_.size()) return nullptr;
-        if (std::size_t(id) < familyOf_.size() && familyOf_[std::size_t(id)] >= 0)
-            PaintFamily(familyOf_[std::size_t(id)]);
+        if (std::size_t(id) < familyOf_.size()) {
+            const int f = familyOf_[std::size_t(id)];
+            if (f >= 0 && !later_[std::size_t(f)].painted) PaintFamily(f);
+        }
         return &images_[std::size_t(id)];
     }
     std::size_t size() const { return images_.size(); }
     // Families still waiting for their first use.
     int PendingFamilies() const {
         int n = 0;
-        for (const auto& f : later_)
-            n += f ? 1 : 0;
+        for (const Later& f : later_)
+            n += f.painted ? 0 : 1;
         return n;
+    }
+    // Every family painted on first use goes back to waiting, its pixels freed: a new scene
+    // then holds only the pictures it draws. Pointers handed out stay valid, to empty images,
+    // until the next Get paints them again.
+    void ReleaseLater() {
+        for (std::size_t id = 0; id < familyOf_.size(); ++id) {
+            const int f = familyOf_[id];
+            if (f >= 0 && later_[std::size_t(f)].painted) images_[id] = PixelImage{};
+        }
+        for (Later& f : later_)
+            f.painted = false;
     }
 
   private:
+    struct Later {
+        std::function<void(ImageBank&)> paint;
+        bool painted = false;
+    };
     // Into a bank of its own, then moved into the slots kept for it: the vector never grows
     // here, so pictures already handed out stay where they are.
     void PaintFamily(int family) const {
-        std::function<void(ImageBank&)> paint = std::move(later_[std::size_t(family)]);
-        later_[std::size_t(family)] = nullptr;
-        for (int& f : familyOf_)
-            if (f == family) f = -1;
-        if (!paint) return;
+        Later& f = later_[std::size_t(family)];
+        f.painted = true;
+        if (!f.paint) return;
         ImageBank painted;
-        paint(painted);
+        f.paint(painted);
         MoveIntoKeptSlots(painted.byName_, painted.images_, byName_, images_);
     }
     mutable std::vector<PixelImage> images_;
     NameMap byName_;
-    mutable std::vector<std::function<void(ImageBank&)>> later_;
-    mutable std::vector<int> familyOf_;  // by id: the family still to paint, or -1
+    mutable std::vector<Later> later_;
+    std::vector<int> familyOf_;  // by id: the family painted on first use, or -1
 };
 
 // Sounds by name. Synthesis may wait until a sound can be heard: AddLater fixes the names and
