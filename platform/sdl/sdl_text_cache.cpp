@@ -74,14 +74,7 @@ CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Col
         Recent& k = recent_[recentNext_];
         recentNext_ = 1 - recentNext_;
         k.key = keyBuf_;
-        k.w = s->w;
-        k.h = s->h;
-        k.px.resize(std::size_t(s->w) * std::size_t(s->h));
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(&k.px[std::size_t(y) * std::size_t(s->w)],
-                        static_cast<const std::uint8_t*>(s->pixels) +
-                            std::size_t(y) * std::size_t(s->pitch),
-                        std::size_t(s->w) * 4);
+        k.Keep(static_cast<const std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h);
         SDL_UnlockSurface(s);
     }
     // In software a streaming texture of the same pixels, which BlendCopy can read.
@@ -173,9 +166,48 @@ SDL_Rect SdlTextCache::Place(int w, int h, TextAlign align, const Rect& box, boo
     return {Round(x), Round(y), w, h};
 }
 
+void SdlTextCache::Recent::Keep(const std::uint32_t* px, int pitchPx, int width, int height) {
+    runs.clear();
+    rowAt.clear();
+    w = h = 0;
+    if (width <= 0 || height <= 0 || width >= 0x10000) return;
+    rowAt.reserve(std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        rowAt.push_back(std::uint32_t(runs.size()));
+        const std::uint32_t* row = px + std::size_t(y) * std::size_t(pitchPx);
+        for (int x = 0; x < width;) {
+            int clear = 0, seen = 0;
+            while (x + clear < width && (row[x + clear] >> 24) == 0)
+                ++clear;
+            while (x + clear + seen < width && (row[x + clear + seen] >> 24) != 0)
+                ++seen;
+            runs.push_back(std::uint32_t(clear) << 16 | std::uint32_t(seen));
+            runs.insert(runs.end(), row + x + clear, row + x + clear + seen);
+            x += clear + seen;
+        }
+    }
+    // A text's runs often end up far smaller than the room the last one needed.
+    if (runs.capacity() > 2 * runs.size() + 1024) runs.shrink_to_fit();
+    w = width;
+    h = height;
+}
+
+void SdlTextCache::Recent::Row(int y, std::uint32_t* out) const {
+    std::size_t i = rowAt[std::size_t(y)];
+    for (int x = 0; x < w;) {
+        const std::uint32_t run = runs[i++];
+        const int clear = int(run >> 16), seen = int(run & 0xffffu);
+        std::fill(out + x, out + x + clear, 0u);
+        std::copy(runs.begin() + std::ptrdiff_t(i), runs.begin() + std::ptrdiff_t(i + seen),
+                  out + x + clear);
+        i += std::size_t(seen);
+        x += clear + seen;
+    }
+}
+
 const SdlTextCache::Recent* SdlTextCache::FindRecent(const std::string& key) const {
     for (const Recent& k : recent_)
-        if (!k.px.empty() && k.key == key) return &k;
+        if (k.w > 0 && k.key == key) return &k;
     return nullptr;
 }
 
@@ -191,46 +223,31 @@ bool SdlTextCache::ChangedArea(const Placed& a, const Placed& b, SDL_Rect& out) 
     const SDL_Rect pb = Place(rb->w, rb->h, b.align, b.box, b.top);
     SDL_Rect all;
     SDL_UnionRect(&pa, &pb, &all);
-    // A text drawn with no alpha leaves nothing on screen: every see-through pixel is alike.
-    auto at = [](const Recent& r, const SDL_Rect& p, int x, int y) -> std::uint32_t {
-        x -= p.x;
-        y -= p.y;
-        if (x < 0 || y < 0 || x >= r.w || y >= r.h) return 0;
-        std::uint32_t v = r.px[std::size_t(y) * std::size_t(r.w) + std::size_t(x)];
-        return v >> 24 ? v : 0;
+    // Each row of the union, unpacked where a text covers it and clear where it does not (a
+    // text drawn with no alpha leaves nothing on screen: every see-through pixel is alike).
+    rowA_.resize(std::size_t(all.w));
+    rowB_.resize(std::size_t(all.w));
+    auto unpack = [&all](const Recent& r, const SDL_Rect& p, int y,
+                         std::vector<std::uint32_t>& to) {
+        std::fill(to.begin(), to.end(), 0u);
+        if (y >= p.y && y < p.y + p.h) r.Row(y - p.y, to.data() + (p.x - all.x));
     };
     int x0 = all.x + all.w, y0 = all.y + all.h, x1 = all.x - 1, y1 = all.y - 1;
-    const bool sameColumns = pa.x == pb.x && pa.w == pb.w;
     for (int y = all.y; y < all.y + all.h; ++y) {
-        // Rows both texts cover at the same columns are compared whole first, then from each
-        // end to where they differ.
-        if (sameColumns && y >= pa.y && y < pa.y + pa.h && y >= pb.y && y < pb.y + pb.h) {
-            const std::uint32_t* rowA = &ra->px[std::size_t(y - pa.y) * std::size_t(ra->w)];
-            const std::uint32_t* rowB = &rb->px[std::size_t(y - pb.y) * std::size_t(rb->w)];
-            if (std::memcmp(rowA, rowB, std::size_t(ra->w) * 4) == 0) continue;
-            auto same = [](std::uint32_t u, std::uint32_t v) {
-                return u == v || (u >> 24 == 0 && v >> 24 == 0);
-            };
-            int l = 0;
-            while (l < ra->w && same(rowA[l], rowB[l]))
-                ++l;
-            if (l == ra->w) continue;
-            int r = ra->w - 1;
-            while (same(rowA[r], rowB[r]))
-                --r;
-            x0 = std::min(x0, pa.x + l);
-            x1 = std::max(x1, pa.x + r);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-            continue;
-        }
-        for (int x = all.x; x < all.x + all.w; ++x)
-            if (at(*ra, pa, x, y) != at(*rb, pb, x, y)) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
+        unpack(*ra, pa, y, rowA_);
+        unpack(*rb, pb, y, rowB_);
+        if (std::memcmp(rowA_.data(), rowB_.data(), rowA_.size() * 4) == 0) continue;
+        // From each end to where they differ.
+        int l = 0;
+        while (rowA_[std::size_t(l)] == rowB_[std::size_t(l)])
+            ++l;
+        int r = all.w - 1;
+        while (rowA_[std::size_t(r)] == rowB_[std::size_t(r)])
+            --r;
+        x0 = std::min(x0, all.x + l);
+        x1 = std::max(x1, all.x + r);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
     }
     out = x1 < x0 ? SDL_Rect{all.x, all.y, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     return true;

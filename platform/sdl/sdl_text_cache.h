@@ -70,15 +70,22 @@ class SdlTextCache {
     void Key(const std::string& text, int px, bool bold, Color color, bool outline, TextAlign align,
              int wrapWidth);
     SDL_Rect Place(int w, int h, TextAlign align, const Rect& box, bool top) const;
-    // The pixels of the last two texts laid out, each at most kRecentBytes.
+    // The pixels of the last two texts laid out, each at most kRecentBytes, for finding what a
+    // letter typed on changed. Most of a text's pixels are clear, and every clear pixel looks
+    // alike on screen, so each row is kept as runs: a word (clear count << 16 | pixel count)
+    // and that many pixels, repeated to the row's end.
     static constexpr std::size_t kRecentBytes = 512 * 1024;
     struct Recent {
         std::string key;
         int w = 0, h = 0;
-        std::vector<std::uint32_t> px;
+        std::vector<std::uint32_t> runs;
+        std::vector<std::uint32_t> rowAt;  // where each row's runs start
+        void Keep(const std::uint32_t* px, int pitchPx, int width, int height);
+        void Row(int y, std::uint32_t* out) const;  // clear pixels come out as 0
     };
     Recent recent_[2];
     int recentNext_ = 0;
+    std::vector<std::uint32_t> rowA_, rowB_;  // one row of each, unpacked
     const Recent* FindRecent(const std::string& key) const;
 };
 
