@@ -29,8 +29,9 @@ void PaintAll(ImageBank& images) {
     images.AddLater({kSeaChartName}, [noise](ImageBank& later) { PaintSeaChart(later, *noise); });
     images.AddLater({std::begin(kStoryBackgroundNames), std::end(kStoryBackgroundNames)},
                     [noise](ImageBank& later) { PaintStoryBackgrounds(later, *noise); });
-    images.AddLater({std::begin(kStoryPictureNames), std::end(kStoryPictureNames)},
-                    [noise](ImageBank& later) { PaintStoryPictures(later, *noise); });
+    for (const char* name : kStoryPictureNames)
+        images.AddLater(
+            {name}, [noise, name](ImageBank& later) { PaintStoryPicture(later, *noise, name); });
 }
 
 }  // namespace sd::art

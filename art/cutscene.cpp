@@ -2,6 +2,8 @@
 // and the 64 x 64 pictures the stage shows (map, runes, box, loading, two people).
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/paint.h"
@@ -809,11 +811,8 @@ void PaintStoryBackgrounds(ImageBank& images, const NoiseSet& noise) {
     images.Add("BG/Night", std::move(night));
 }
 
-void PaintStoryPictures(ImageBank& images, const NoiseSet& noise) {
-    PixelImage map(64, 64);
-    PaintMapPicture(map, noise);
-    images.Add("char/Map", std::move(map));
-
+void PaintStoryPicture(ImageBank& images, const NoiseSet& noise, std::string_view name) {
+    PixelImage img(64, 64);
     struct RuneRow {
         const char* name;
         Rune rune;
@@ -822,36 +821,31 @@ void PaintStoryPictures(ImageBank& images, const NoiseSet& noise) {
                                    {"char/StarRune", Rune::Star},
                                    {"char/TriangleRune", Rune::Triangle},
                                    {"char/BowRune", Rune::Bow}};
-    // The four coins share one blank.
-    PixelImage blank(64, 64);
-    Coin(blank, 32.0f, 32.0f, 27.0f);
-    for (const RuneRow& r : kRunes) {
-        PixelImage coin = blank;
-        PaintRuneCoin(coin, r.rune);
-        images.Add(r.name, std::move(coin));
-    }
-
-    PixelImage box(64, 64), boxRunes(64, 64), boxOpen(64, 64);
-    PaintBox(box, false);
-    PaintBox(boxRunes, true);
-    PaintBoxOpen(boxOpen);
-    images.Add("char/Box", std::move(box));
-    images.Add("char/BoxWithRunes", std::move(boxRunes));
-    images.Add("char/BoxOpen", std::move(boxOpen));
-
-    PixelImage loading(64, 64);
-    PaintLoading(loading);
-    images.Add("char/Loading", std::move(loading));
-
     const PersonLook captain = {Hex(0xf0c090), Hex(0xd49a6c), Hex(0xeeeeee), Hex(0xa8a8b0),
                                 Hex(0x22345a), Hex(0x16223c), kGoldLight,    true};
     const PersonLook diver = {Hex(0xf4c8a0), Hex(0xd8a078), Hex(0x8a4a22), Hex(0x5a2c12),
                               Hex(0x2a9a8a), Hex(0x1c6a60), Hex(0xf4f0e0), false};
-    PixelImage p1(64, 64), p2(64, 64);
-    PaintPerson(p1, captain);
-    PaintPerson(p2, diver);
-    images.Add("char/Person 1", std::move(p1));
-    images.Add("char/Person 2", std::move(p2));
+    bool known = true;
+    if (name == "char/Map") {
+        PaintMapPicture(img, noise);
+    } else if (name == "char/Box" || name == "char/BoxWithRunes") {
+        PaintBox(img, name == "char/BoxWithRunes");
+    } else if (name == "char/BoxOpen") {
+        PaintBoxOpen(img);
+    } else if (name == "char/Loading") {
+        PaintLoading(img);
+    } else if (name == "char/Person 1" || name == "char/Person 2") {
+        PaintPerson(img, name == "char/Person 1" ? captain : diver);
+    } else {
+        known = false;
+        for (const RuneRow& r : kRunes)
+            if (name == r.name) {
+                Coin(img, 32.0f, 32.0f, 27.0f);
+                PaintRuneCoin(img, r.rune);
+                known = true;
+            }
+    }
+    if (known) images.Add(std::string(name), std::move(img));
 }
 
 }  // namespace sd::art

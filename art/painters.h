@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/paint.h"
@@ -19,10 +20,10 @@ void PaintUi(ImageBank& images);           // panels, buttons, bars, gauge, arro
 void PaintIcons(ImageBank& images);        // the 16 x 16 icons
 void PaintMenus(ImageBank& images);        // the title
 void PaintSeaChart(ImageBank& images, const NoiseSet& noise);  // the world map's chart
-// The story's pages (the opening's and the ending's), and its small pictures (the finds, the
-// people): a find over the game paints only the small ones.
+// The story's pages (the opening's and the ending's), and one of its small pictures (the
+// finds, the people) by name: a find over the game paints only its own.
 void PaintStoryBackgrounds(ImageBank& images, const NoiseSet& noise);
-void PaintStoryPictures(ImageBank& images, const NoiseSet& noise);
+void PaintStoryPicture(ImageBank& images, const NoiseSet& noise, std::string_view name);
 
 // What the sea chart's and the story's painters add (PaintAll registers the names before the
 // pixels).

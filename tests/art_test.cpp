@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -260,9 +261,6 @@ TEST(Art, PicturesPaintedOnFirstUseAreTheOnesNamedForThem) {
         {"story backgrounds",
          {std::begin(kStoryBackgroundNames), std::end(kStoryBackgroundNames)},
          PaintStoryBackgrounds},
-        {"story pictures",
-         {std::begin(kStoryPictureNames), std::end(kStoryPictureNames)},
-         PaintStoryPictures},
     };
     const NoiseSet noise;
     auto check = [](const char* what, const ImageBank& painted,
@@ -282,18 +280,31 @@ TEST(Art, PicturesPaintedOnFirstUseAreTheOnesNamedForThem) {
         PaintLevelBlocks(bank, noise, level);
         check(("level " + std::to_string(level)).c_str(), bank, LevelBlockNames(level));
     }
+    for (const char* name : kStoryPictureNames) {
+        ImageBank bank;
+        PaintStoryPicture(bank, noise, name);
+        check(name, bank, {name});
+        EXPECT_FALSE(bank.Get(bank.Find(name))->px.empty());
+    }
+    ImageBank none;
+    PaintStoryPicture(none, noise, "char/Nobody");
+    EXPECT_EQ(none.size(), 0u);
     // Asking for one paints its whole family, once; the others still wait.
     ImageBank bank;
     PaintAll(bank);
-    EXPECT_EQ(bank.PendingFamilies(), 9);  // six levels, the chart, the story's two
+    // Six levels, the chart, the story's pages, and each of its small pictures alone.
+    const int waiting = 8 + int(std::size(kStoryPictureNames));
+    EXPECT_EQ(bank.PendingFamilies(), waiting);
     const std::size_t before = bank.size();
     const PixelImage* night = bank.Get(bank.Find("BG/Night"));
     ASSERT_NE(night, nullptr);
-    EXPECT_EQ(bank.PendingFamilies(), 8);
+    EXPECT_EQ(bank.PendingFamilies(), waiting - 1);
     EXPECT_EQ(bank.size(), before);
     EXPECT_FALSE(night->px.empty());
     EXPECT_TRUE(bank.Get(bank.Find("BG/Paper2"))->px.size() > 0);
-    EXPECT_EQ(bank.PendingFamilies(), 8);               // its sibling came with it
+    EXPECT_EQ(bank.PendingFamilies(), waiting - 1);  // its sibling came with it
+    EXPECT_FALSE(bank.Get(bank.Find("char/MoonRune"))->px.empty());
+    EXPECT_EQ(bank.PendingFamilies(), waiting - 2);     // a find paints its own picture only
     EXPECT_EQ(bank.Get(bank.Find("BG/Night")), night);  // painted once, where it was
 }
 
@@ -310,9 +321,10 @@ TEST(Art, ReleasedPicturesComeBackTheSame) {
     const PixelImage* titleBefore = bank.Get(title);
     const std::vector<std::uint32_t> titlePixels = titleBefore->px;
     const PixelImage* where = bank.Get(night);
-    EXPECT_EQ(bank.PendingFamilies(), 7);
+    const int families = 8 + int(std::size(kStoryPictureNames));
+    EXPECT_EQ(bank.PendingFamilies(), families - 2);
     bank.ReleaseLater();
-    EXPECT_EQ(bank.PendingFamilies(), 9);
+    EXPECT_EQ(bank.PendingFamilies(), families);
     EXPECT_TRUE(where->px.empty());  // freed, not just forgotten
     EXPECT_EQ(bank.Get(title)->px, titlePixels);
     EXPECT_EQ(bank.Get(night), where);
@@ -321,7 +333,7 @@ TEST(Art, ReleasedPicturesComeBackTheSame) {
     EXPECT_FALSE(bank.Get(box)->px.empty());
     bank.ReleaseLater();
     bank.ReleaseLater();  // twice over nothing painted is harmless
-    EXPECT_EQ(bank.PendingFamilies(), 9);
+    EXPECT_EQ(bank.PendingFamilies(), families);
     EXPECT_EQ(bank.Get(block)->px, firstBlock);
 }
 
