@@ -376,6 +376,13 @@ bool SdlApp::StartVideo(std::string& err) {
     // own from glibc, each keeping its freed memory: they share one beside the main thread's.
     mallopt(M_ARENA_MAX, 2);
 #endif
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32) && !defined(__APPLE__)
+    // Opening the display, Xlib's input method (and xkbcommon's on Wayland) reads the locale's
+    // table of compose sequences, thousands of lines, for typing accented letters: about 9 ms
+    // of start-up here. Nothing in the game is typed, so it reads an empty table instead,
+    // unless the player named one.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
     if (!impl_->video) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             err = SDL_GetError();
