@@ -252,6 +252,94 @@ TEST(SdlRenderTest, CopyBlendMatchesSdlsBlitterEverywhere) {
     SetWideRows(true);
 }
 
+// A copy SDL scales as it blends it goes through another blitter, with another sum: blended
+// by hand over a copy scaled without blending, it must give SDL's own pixels for every alpha,
+// every value of every channel and every value under it, alpha bytes included, onto surfaces
+// with and without alpha, however long the rows.
+TEST(SdlRenderTest, ScaledCopyBlendMatchesSdlsBlitterEverywhere) {
+    // Each colour of a row of 256 twice across 512 columns, over 256 rows of what is below.
+    const int sw = 256, dw = 512, dh = 256;
+    std::vector<std::uint32_t> src(sw), under(std::size_t(dw) * dh), want, got, wide(dw);
+    for (bool wideRows : {true, false}) {
+        SCOPED_TRACE(wideRows ? "wide rows" : "portable rows");
+        SetWideRows(wideRows);
+        long differ = 0;
+        for (bool alpha : {true, false})
+            for (std::uint32_t a = 0; a < 256; ++a) {
+                for (std::uint32_t c = 0; c < 256; ++c)
+                    src[c] = a << 24 | c << 16 | (255 - c) << 8 | (c ^ 0x5a);
+                for (int y = 0; y < dh; ++y)
+                    for (int x = 0; x < dw; ++x) {
+                        const std::uint32_t d = std::uint32_t(y ^ (x & 1) * 0x55);
+                        under[std::size_t(y) * dw + std::size_t(x)] =
+                            (alpha ? (d ^ 0x77) << 24 : 0xff000000u) | d << 16 | (d ^ 0x33) << 8 |
+                            (255 - d);
+                    }
+                want = under;
+                got = under;
+                ASSERT_TRUE(SdlBlitScaled(src.data(), sw, 1, want.data(), dw, dh, alpha, true));
+                for (int x = 0; x < dw; ++x)
+                    wide[std::size_t(x)] = src[std::size_t(x / 2)];
+                // In rows of every length from 1 to 20, so the ends of rows are held too.
+                for (int y = 0; y < dh; ++y)
+                    for (int i = 0, len = 1 + y % 20; i < dw; i += len, len = len % 20 + 1)
+                        BlendScaledRow(got.data() + std::size_t(y) * dw + i, wide.data() + i,
+                                       std::min(len, dw - i), alpha);
+                for (std::size_t i = 0; i < got.size(); ++i)
+                    differ += want[i] != got[i];
+            }
+        EXPECT_EQ(differ, 0);
+    }
+    SetWideRows(true);
+}
+
+// SDL's scaled blend takes the same source pixel for each output pixel as its scaling
+// without blending, at every size a strip of terrain lands at: a copy scaled without
+// blending, then blended row by row, gives the pixels of the scaled blend.
+TEST(SdlRenderTest, ScaledBlendSamplesAsAPlainScaledCopy) {
+    struct Size {
+        int sw, sh, dw, dh;
+    };
+    const Size sizes[] = {{176, 16, 594, 54}, {176, 16, 660, 60}, {37, 16, 53, 13},
+                          {53, 16, 37, 19},   {16, 7, 53, 24},    {1024, 16, 648, 15},
+                          {5, 3, 2, 1},       {300, 1, 301, 2}};
+    for (bool wideRows : {true, false})
+        for (bool alpha : {true, false})
+            for (const Size& z : sizes) {
+                SCOPED_TRACE(std::to_string(z.sw) + "x" + std::to_string(z.sh) + " to " +
+                             std::to_string(z.dw) + "x" + std::to_string(z.dh) +
+                             (alpha ? " onto alpha" : " onto no alpha") +
+                             (wideRows ? ", wide rows" : ", portable rows"));
+                SetWideRows(wideRows);
+                std::vector<std::uint32_t> src(std::size_t(z.sw) * z.sh);
+                std::uint32_t seed = 12345;
+                auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+                for (std::uint32_t& p : src) {
+                    // Clear, opaque and every alpha between.
+                    const std::uint32_t a = next() >> 24, pick = a % 4;
+                    p = (pick == 0 ? 0u : pick == 1 ? 255u : a) << 24 | (next() >> 8);
+                }
+                std::vector<std::uint32_t> under(std::size_t(z.dw) * z.dh);
+                for (std::uint32_t& p : under)
+                    p = alpha ? next() : 0xff000000u | next() >> 8;
+                std::vector<std::uint32_t> want = under, got = under, plain = under;
+                ASSERT_TRUE(
+                    SdlBlitScaled(src.data(), z.sw, z.sh, want.data(), z.dw, z.dh, alpha, true));
+                // The scaling without blending as the terrain's copies are made: onto a
+                // surface with alpha, whatever the target.
+                ASSERT_TRUE(
+                    SdlBlitScaled(src.data(), z.sw, z.sh, plain.data(), z.dw, z.dh, true, false));
+                for (int y = 0; y < z.dh; ++y)
+                    BlendScaledRow(got.data() + std::size_t(y) * z.dw,
+                                   plain.data() + std::size_t(y) * z.dw, z.dw, alpha);
+                long differ = 0;
+                for (std::size_t i = 0; i < got.size(); ++i)
+                    differ += want[i] != got[i];
+                EXPECT_EQ(differ, 0);
+            }
+    SetWideRows(true);
+}
+
 TEST(SdlRenderTest, DarkOfTheDeepWithALampPool) {
     SmallWorld w;
     Scene& scene = w.Load([&](Scene& s) {

@@ -8,6 +8,7 @@
 
 #include "platform/render/draw_list_hash.h"
 #include "platform/sdl/sdl_draw_util.h"
+#include "platform/sdl/soft_blend.h"
 
 namespace sd {
 
@@ -189,8 +190,8 @@ void SdlTerrainCache::DrawChunk(Chunk& c) {
     }
     if (painter_.software()) {
         // A see-through span blends 1:1 exactly as it blends scaled only where every pixel
-        // is fully opaque or fully clear; a strip with any other pixel is scaled as it is
-        // copied, as before.
+        // is fully opaque or fully clear; a strip with any other pixel is blended as SDL
+        // would blend each of its spans.
         readBack_.resize(std::size_t(c.w) * std::size_t(c.h));
         bool ok = SDL_RenderReadPixels(painter_.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
                                        readBack_.data(), c.w * 4) == 0;
@@ -388,20 +389,44 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
     }
     if (first) return true;  // nothing of it in view
     SDL_Renderer* r = painter_.renderer();
-    if (!c.clearCut || !c.tex) return false;
+    if (!c.tex) return false;
     // SDL's nearest scaling takes each output row from one source row, whatever the columns:
     // the copy is scaled across only, at the strip's own rows, and each output row copies the
     // row SDL would take. A strip whose height on screen changes by a pixel as the view
     // moves then keeps its copy.
     SDL_Surface* target = painter_.HandTarget();
     if (!target || row0 < 0 || rowsN <= 0 || row0 + rowsN > c.h) return false;
-    if (rowsN != c.h) {
-        // Part of a strip: SDL scales a copy that does not fit in the target whole, then puts
-        // it clipped, so the clip never moves a pixel of it. Every span must be such a copy.
-        for (std::size_t k = 0; k + 1 < dx.size(); k += 2)
-            if (dx[k + 1] > dx[k] && dx[k] >= 0 && dy0 >= 0 && dx[k + 1] <= target->w &&
-                dy0 + dh <= target->h)
+    SDL_Rect area{0, 0, target->w, target->h}, clip;
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_RenderGetClipRect(r, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    // How SDL would put each span: one of its own size, or one it scales that does not fit
+    // in the target whole (scaled into a surface of its own first), is blended as a copy of
+    // the same size; any other with its scaled blitter, which blends otherwise.
+    blendsScaled_.assign(dx.size() / 2, 0);
+    {
+        int from = 0;
+        for (std::size_t k = 0; k < c.spans.size() && 2 * k + 1 < dx.size(); ++k) {
+            int to = c.spans[k];
+            int a = std::max(sx0, c.x + from), b = std::min(sx1, c.x + to);
+            from = to;
+            const int x0 = dx[2 * k], x1 = dx[2 * k + 1];
+            if (b <= a || x1 <= x0) continue;
+            const bool fits = x0 >= 0 && dy0 >= 0 && x1 <= target->w && dy0 + dh <= target->h;
+            // Part of a strip: SDL scales a copy that does not fit in the target whole, then
+            // puts it clipped, so the clip never moves a pixel of it. Every span must be such
+            // a copy.
+            if (rowsN != c.h && fits) return false;
+            if (!fits || (b - a == x1 - x0 && rowsN == dh)) continue;
+            blendsScaled_[k] = 1;
+            // SDL's scaled blitter samples a copy by what the clip leaves of it: one the clip
+            // cuts is left to SDL, as a strip with see-through pixels always was.
+            SDL_Rect dst{x0, dy0, x1 - x0, dh}, part;
+            if (!c.clearCut &&
+                (!SDL_IntersectRect(&dst, &area, &part) || part.w != dst.w || part.h != dst.h))
                 return false;
+        }
     }
     const std::vector<std::uint8_t>* rows = RowMap(rowsN, dh);
     if (!rows) return false;
@@ -460,15 +485,12 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
             return false;
         }
     }
-    // By hand onto the target, within the clip: a solid span as it is, a see-through one
-    // pixel by pixel, where it is opaque (every pixel is fully opaque or clear, and SDL's
-    // blend puts an opaque pixel as it is and leaves a clear one).
-    SDL_Rect area{0, 0, target->w, target->h}, clip;
-    if (SDL_RenderIsClipEnabled(r)) {
-        SDL_RenderGetClipRect(r, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-    }
+    // By hand onto the target, within the clip: a solid span as it is; a see-through one of
+    // a strip whose every pixel is fully opaque or clear pixel by pixel, where it is opaque
+    // (SDL's blends put an opaque pixel as it is and leave a clear one); any other blended as
+    // SDL would blend that span.
     if (SDL_RenderFlush(r) != 0 || SDL_LockSurface(target) != 0) return false;
+    const bool dstHasAlpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
     for (std::size_t k = 0; k + 1 < dx.size(); k += 2) {
         if (dx[k + 1] <= dx[k]) continue;
         SDL_Rect dst{dx[k], dy0, dx[k + 1] - dx[k], dh}, part;
@@ -485,10 +507,15 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
                 part.x;
             if (solid) {
                 std::memcpy(to, from, std::size_t(part.w) * 4);
-                continue;
+            } else if (!c.clearCut) {
+                if (blendsScaled_[k / 2])
+                    BlendScaledRow(to, from, part.w, dstHasAlpha);
+                else
+                    BlendPixelsRow(to, from, part.w);
+            } else {
+                for (int x = 0; x < part.w; ++x)
+                    if (from[x] >> 24) to[x] = from[x];
             }
-            for (int x = 0; x < part.w; ++x)
-                if (from[x] >> 24) to[x] = from[x];
         }
     }
     SDL_UnlockSurface(target);

@@ -96,6 +96,7 @@ class SdlTerrainCache {
     static constexpr std::size_t kRowMaps = 4;
     std::vector<RowMapEntry> rowMaps_;
     std::vector<int> dx_, key_;
+    std::vector<std::uint8_t> blendsScaled_;  // per span of the copy being put
     std::vector<std::pair<int, int>> runs_;
     std::vector<std::uint32_t> readBack_;
     SDL_Texture* scratch_ = nullptr;  // where SDL scales a strip before it is read back

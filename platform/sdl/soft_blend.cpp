@@ -212,6 +212,138 @@ void BlendPixelsRow(std::uint32_t* __restrict row, const std::uint32_t* __restri
     std::memcpy(row, d, left);
 }
 
+namespace {
+
+// (x * m) / 255 + (y * k) / 255 for channels and factors of 8 bits, in 16 (by reference:
+// vectors passed by value change the ABI).
+inline void SumOver255(U16x16& out, const U16x16& x, const U16x16& m, const U16x16& y,
+                       const U16x16& k) {
+    const U16x16 p = x * m, q = y * k;
+    out = ((p + 1 + (p >> 8)) >> 8) + ((q + 1 + (q >> 8)) >> 8);
+}
+
+inline void BlendScaled(U32x8& d, const U32x8& s, bool dstHasAlpha) {
+    const U32x8 a = s >> 24;
+    const U16x16 a16 = (U16x16)(a | a << 16), k16 = 255 - a16;
+    U16x16 rb, ag;
+    SumOver255(rb, (U16x16)(s & 0xff00ffu), a16, (U16x16)(d & 0xff00ffu), k16);
+    SumOver255(ag, (U16x16)(((s >> 8) & 0xffu) | 0xff0000u), a16, (U16x16)((d >> 8) & 0xff00ffu),
+               k16);
+    d = (U32x8)rb | (U32x8)ag << 8;
+    if (!dstHasAlpha) d &= 0xffffffu;
+}
+
+}  // namespace
+
+#ifdef SD_BLEND_AVX2
+namespace {
+
+// The same with AVX2: (x * 0x8081) >> 23 is x / 255 for any x of 16 bits, one high half of a
+// product and a shift. Eight or more pixels.
+__attribute__((target("avx2"))) void BlendScaledRowAvx2(std::uint32_t* __restrict row,
+                                                        const std::uint32_t* __restrict src, int n,
+                                                        bool dstHasAlpha) {
+    const __m256i m8 = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i sa = _mm256_set1_epi32(0x00ff0000);
+    const __m256i all255 = _mm256_set1_epi16(255);
+    const __m256i div = _mm256_set1_epi16(short(0x8081));
+    const __m256i keep = _mm256_set1_epi32(dstHasAlpha ? -1 : 0x00ffffff);
+#define SD_DIV255(x) _mm256_srli_epi16(_mm256_mulhi_epu16(x, div), 7)
+#define SD_BLEND_SCALED(s, d, out)                                                              \
+    do {                                                                                        \
+        const __m256i a = _mm256_srli_epi32(s, 24);                                             \
+        const __m256i a16 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));                       \
+        const __m256i k16 = _mm256_sub_epi16(all255, a16);                                      \
+        const __m256i rb =                                                                      \
+            _mm256_add_epi16(SD_DIV255(_mm256_mullo_epi16(_mm256_and_si256(s, m8), a16)),       \
+                             SD_DIV255(_mm256_mullo_epi16(_mm256_and_si256(d, m8), k16)));      \
+        const __m256i ag = _mm256_add_epi16(                                                    \
+            SD_DIV255(_mm256_mullo_epi16(                                                       \
+                _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(s, 8), m8), sa), a16)),      \
+            SD_DIV255(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), m8), k16))); \
+        out = _mm256_and_si256(_mm256_or_si256(rb, _mm256_slli_epi32(ag, 8)), keep);            \
+    } while (0)
+    // The last eight overlap the ones before them: worked out first, from the pixels as they
+    // are, and stored last.
+    __m256i* lastAt = reinterpret_cast<__m256i*>(row + n - 8);
+    const __m256i ls = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8));
+    const __m256i ld = _mm256_loadu_si256(lastAt);
+    __m256i last;
+    SD_BLEND_SCALED(ls, ld, last);
+    for (int x = 0; x + 8 <= n; x += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(row + x);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        const __m256i d = _mm256_loadu_si256(at);
+        __m256i out;
+        SD_BLEND_SCALED(s, d, out);
+        _mm256_storeu_si256(at, out);
+    }
+    _mm256_storeu_si256(lastAt, last);
+#undef SD_BLEND_SCALED
+#undef SD_DIV255
+}
+
+}  // namespace
+#endif
+
+#ifdef SD_BLEND_CLONES
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlendScaledRow(std::uint32_t* __restrict row, const std::uint32_t* __restrict src, int n,
+                    bool dstHasAlpha) {
+#ifdef SD_BLEND_AVX2
+    if (n >= 8 && WideRows()) {
+        BlendScaledRowAvx2(row, src, n, dstHasAlpha);
+        return;
+    }
+#endif
+    U32x8 s, d;
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        std::memcpy(&s, src + x, sizeof s);
+        std::memcpy(&d, row + x, sizeof d);
+        BlendScaled(d, s, dstHasAlpha);
+        std::memcpy(row + x, &d, sizeof d);
+    }
+    if (x == n) return;
+    // The rest through the same pass, by way of a copy.
+    std::uint32_t ss[8] = {}, dd[8] = {};
+    const std::size_t left = std::size_t(n - x) * 4;
+    std::memcpy(ss, src + x, left);
+    std::memcpy(dd, row + x, left);
+    std::memcpy(&s, ss, sizeof s);
+    std::memcpy(&d, dd, sizeof d);
+    BlendScaled(d, s, dstHasAlpha);
+    std::memcpy(dd, &d, sizeof d);
+    std::memcpy(row + x, dd, left);
+}
+
+bool SdlBlitScaled(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int dw, int dh,
+                   bool dstHasAlpha, bool blend) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(
+        0, dw, dh, 32, dstHasAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    bool ok = s && d;
+    if (ok) {
+        for (int y = 0; y < sh; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch,
+                        src + std::size_t(y) * sw, std::size_t(sw) * 4);
+        for (int y = 0; y < dh; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(d->pixels) + std::size_t(y) * d->pitch,
+                        dst + std::size_t(y) * dw, std::size_t(dw) * 4);
+        SDL_SetSurfaceBlendMode(s, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_Rect to{0, 0, dw, dh};
+        ok = SDL_BlitScaled(s, nullptr, d, &to) == 0;
+        for (int y = 0; ok && y < dh; ++y)
+            std::memcpy(dst + std::size_t(y) * dw,
+                        static_cast<const std::uint8_t*>(d->pixels) + std::size_t(y) * d->pitch,
+                        std::size_t(dw) * 4);
+    }
+    if (s) SDL_FreeSurface(s);
+    if (d) SDL_FreeSurface(d);
+    return ok;
+}
+
 bool SdlBlendRow(const std::uint32_t* src, std::uint32_t* row, int n, bool dstHasAlpha) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(

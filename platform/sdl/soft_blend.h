@@ -17,6 +17,13 @@ void BlendColorRow(std::uint32_t* row, int n, std::uint32_t argb);
 // above, the alpha channel counting s as 255.
 void BlendPixelsRow(std::uint32_t* row, const std::uint32_t* src, int n);
 
+// `src` (ARGB8888, any alpha) blended over `n` pixels as SDL's software renderer blends a copy
+// it scales as it draws (its generic scaled blitter, not the one for copies of the same size):
+// each channel (c * a) / 255 + (d * (255 - a)) / 255, the alpha channel counting s as 255.
+// Onto a surface without alpha (`dstHasAlpha` false) every pixel's top byte comes out 0, as
+// that blitter writes it.
+void BlendScaledRow(std::uint32_t* row, const std::uint32_t* src, int n, bool dstHasAlpha);
+
 // Whether these rows, and the dark's, take the processor's wider instructions where it has
 // them (AVX2 on x86-64). Other processors (phones, the browser) run the portable loops; the
 // tests turn the wide ones off to hold those to SDL too.
@@ -25,5 +32,8 @@ void SetWideRows(bool on);
 
 // SDL's own result for the same row, pixel by pixel from `src` (for the tests).
 bool SdlBlendRow(const std::uint32_t* src, std::uint32_t* row, int n, bool dstHasAlpha);
+// SDL's own scaled copy of `src` (sw x sh) over all of `dst` (dw x dh), blended or not.
+bool SdlBlitScaled(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int dw, int dh,
+                   bool dstHasAlpha, bool blend);
 
 }  // namespace sd
