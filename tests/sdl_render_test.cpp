@@ -222,7 +222,8 @@ TEST(SdlRenderTest, ColourBlendMatchesSdlsBlitterEverywhere) {
 
 // A copy blended by hand must give SDL's own pixels for every alpha, every value of every
 // channel and every value under it (channels blend apart), alpha bytes included, onto
-// surfaces with and without alpha, however long the rows.
+// surfaces with and without alpha, however long the rows, and however their pixels mix
+// alphas.
 TEST(SdlRenderTest, CopyBlendMatchesSdlsBlitterEverywhere) {
     const int n = 256 * 256;
     std::vector<std::uint32_t> src(n), want(n), got(n);
@@ -247,6 +248,26 @@ TEST(SdlRenderTest, CopyBlendMatchesSdlsBlitterEverywhere) {
                 for (int i = 0; i < n; ++i)
                     differ += want[std::size_t(i)] != got[std::size_t(i)];
             }
+        // Rows that mix runs of clear, opaque and see-through pixels, some of them eight and
+        // more long, starting anywhere.
+        std::uint32_t seed = 7;
+        auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+        for (bool alpha : {true, false}) {
+            for (int i = 0; i < n;) {
+                const std::uint32_t kind = next() >> 30, run = 1 + (next() >> 27);
+                for (std::uint32_t j = 0; j < run && i < n; ++j, ++i) {
+                    const std::uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : next() >> 24;
+                    src[std::size_t(i)] = a << 24 | (next() >> 8);
+                    want[std::size_t(i)] = alpha ? next() : 0xff000000u | next() >> 8;
+                }
+            }
+            got = want;
+            ASSERT_TRUE(SdlBlendRow(src.data(), want.data(), n, alpha));
+            for (int i = 0, len = 1; i < n; i += len, len = len % 40 + 1)
+                BlendPixelsRow(got.data() + i, src.data() + i, std::min(len, n - i));
+            for (int i = 0; i < n; ++i)
+                differ += want[std::size_t(i)] != got[std::size_t(i)];
+        }
         EXPECT_EQ(differ, 0);
     }
     SetWideRows(true);

@@ -126,6 +126,21 @@ inline void BlendEight(std::uint32_t* row, const std::uint32_t* src) {
     std::memcpy(row, &d, sizeof d);
 }
 
+// Eight that are all clear leave the pixels below as they are, and eight all opaque replace
+// them (exactly as the blend would): neither needs the pixels below.
+inline void BlendOrCopyEight(std::uint32_t* row, const std::uint32_t* src) {
+    std::uint64_t w[4];
+    std::memcpy(w, src, sizeof w);
+    constexpr std::uint64_t kAlphas = 0xff000000ff000000ull;
+    const std::uint64_t any = (w[0] | w[1] | w[2] | w[3]) & kAlphas;
+    if (any == 0) return;
+    if ((w[0] & w[1] & w[2] & w[3] & kAlphas) == kAlphas) {
+        std::memcpy(row, w, sizeof w);
+        return;
+    }
+    BlendEight(row, src);
+}
+
 }  // namespace
 
 #ifdef SD_BLEND_AVX2
@@ -165,6 +180,14 @@ __attribute__((target("avx2"))) void BlendPixelsRowAvx2(std::uint32_t* __restric
     for (int x = 0; x + 8 <= n; x += 8) {
         __m256i* at = reinterpret_cast<__m256i*>(row + x);
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        // Eight all clear leave the pixels below, eight all opaque replace them (exactly as
+        // the blend would): neither needs them.
+        const __m256i alphas = _mm256_and_si256(s, opaque);
+        if (_mm256_testz_si256(alphas, alphas)) continue;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
+            _mm256_storeu_si256(at, s);
+            continue;
+        }
         const __m256i d = _mm256_loadu_si256(at);
         __m256i out;
         SD_BLEND_PIXELS(s, d, out);
@@ -198,7 +221,7 @@ void BlendPixelsRow(std::uint32_t* __restrict row, const std::uint32_t* __restri
             Blend(last, s);
         }
         for (int x = 0; x + 8 <= n; x += 8)
-            BlendEight(row + x, src + x);
+            BlendOrCopyEight(row + x, src + x);
         if (ragged) std::memcpy(row + n - 8, &last, sizeof last);
         return;
     }
