@@ -20,6 +20,7 @@
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/soft_blend.h"
+#include "platform/sdl/soft_triangles.h"
 #include "platform/sdl/software_canvas.h"
 
 namespace sd {
@@ -359,6 +360,81 @@ TEST(SdlRenderTest, ScaledBlendSamplesAsAPlainScaledCopy) {
                 EXPECT_EQ(differ, 0);
             }
     SetWideRows(true);
+}
+
+// Textured triangles blended by hand must give the pixels SDL's software renderer gives for
+// the same SDL_RenderGeometry: which pixels each covers (edges shared or not, either winding,
+// partly off the surface or cut by the clip), the texel each takes, the tint and the blend,
+// onto surfaces with and without alpha. Fans like a radial fill's at many sweeps, and
+// triangles anywhere.
+TEST(SdlRenderTest, TriangleBlendMatchesSdlsRenderer) {
+    const int tw = 37, th = 29, w = 160, h = 120;
+    std::uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    auto unit = [&] { return float(next() >> 8) / float(1 << 24); };
+    std::vector<std::uint32_t> texels(std::size_t(tw) * th);
+    for (std::uint32_t& p : texels) {
+        const std::uint32_t a = next() >> 24, pick = a % 3;
+        p = (next() & 0xffffff00u) | (pick == 0 ? 0u : pick == 1 ? 255u : a);
+    }
+    std::vector<std::vector<TriangleVertex>> cases;
+    // Fans from the middle of a square, clockwise from twelve o'clock, as a radial fill's.
+    for (int i = 1; i <= 40; ++i) {
+        const float cx = 80.3f + float(i % 7) * 0.17f, cy = 60.6f - float(i % 5) * 0.23f,
+                    half = 38.9f, sweep = 6.2831853f * float(i) / 40;
+        std::vector<TriangleVertex> fan;
+        auto edge = [&](float a) {
+            float dx = std::sin(a), dy = -std::cos(a);
+            float t = std::min(std::fabs(dx) > 1e-6f ? half / std::fabs(dx) : 1e9f,
+                               std::fabs(dy) > 1e-6f ? half / std::fabs(dy) : 1e9f);
+            float u = std::clamp((dx * t + half) / (2 * half), 0.0f, 1.0f),
+                  v = std::clamp((dy * t + half) / (2 * half), 0.0f, 1.0f);
+            return TriangleVertex{cx + dx * t, cy + dy * t, u, v};
+        };
+        for (int k = 0; k < 32; ++k) {
+            fan.push_back({cx, cy, 0.5f, 0.5f});
+            fan.push_back(edge(sweep * float(k) / 32));
+            fan.push_back(edge(sweep * float(k + 1) / 32));
+        }
+        cases.push_back(fan);
+    }
+    // Triangles anywhere, of any size and winding, some off the surface, some sharing edges.
+    for (int i = 0; i < 60; ++i) {
+        std::vector<TriangleVertex> tris;
+        for (int k = 0; k < 3 * (1 + i % 4); ++k) {
+            const float u = i % 5 == 0 ? float(next() % 2) : unit(), v = unit();
+            tris.push_back({-20 + unit() * 200, -20 + unit() * 160, u, v});
+        }
+        if (i % 3 == 0 && tris.size() >= 6) {  // the second shares an edge with the first
+            tris[3] = tris[0];
+            tris[4] = tris[2];
+        }
+        cases.push_back(tris);
+    }
+    const std::uint32_t tints[] = {0xffffffffu, 0x5ad17affu, 0x80c0ff80u, 0x102030ffu};
+    long differ = 0, drawn = 0;
+    for (bool alpha : {true, false})
+        for (std::size_t c = 0; c < cases.size(); ++c)
+            for (std::uint32_t tint : tints) {
+                std::vector<std::uint32_t> under(std::size_t(w) * h);
+                for (std::uint32_t& p : under)
+                    p = alpha ? next() : 0xff000000u | next() >> 8;
+                TriangleTarget to{nullptr, w, w, h, 0, 0, w, h, alpha};
+                if (c % 4 == 1) to = {nullptr, w, w, h, 30, 20, 75, 61, alpha};
+                std::vector<std::uint32_t> want = under, got = under;
+                to.pixels = want.data();
+                ASSERT_TRUE(SdlBlendTriangles(to, texels.data(), tw, th, cases[c].data(),
+                                              int(cases[c].size()), tint));
+                to.pixels = got.data();
+                BlendTriangles(to, texels.data(), tw, th, cases[c].data(), int(cases[c].size()),
+                               tint);
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    differ += want[i] != got[i];
+                    drawn += want[i] != under[i];
+                }
+            }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(drawn, 100000);  // the cases really drew
 }
 
 TEST(SdlRenderTest, DarkOfTheDeepWithALampPool) {

@@ -7,6 +7,7 @@
 #include "platform/render/draw_list_hash.h"
 #include "platform/sdl/sdl_draw_util.h"
 #include "platform/sdl/soft_blend.h"
+#include "platform/sdl/soft_triangles.h"
 
 namespace sd {
 
@@ -391,11 +392,50 @@ void SdlPainter::RadialFill(const Sprite& s, const Rect& r, float amount, Color 
         verts.push_back(edge(stops[i + 1]));
     }
     if (verts.empty()) return;
+    if (hasImage && software_ && BlendFan(*img, verts)) return;
     if (hasImage) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     }
     SDL_RenderGeometry(r_, hasImage ? tex : nullptr, verts.data(), int(verts.size()), nullptr, 0);
+}
+
+// The triangles straight onto the target's pixels, as SDL's software renderer draws them (the
+// tests hold BlendTriangles to SDL's result): only of one colour, with every texture
+// coordinate within the texture (SDL refuses the whole call otherwise).
+bool SdlPainter::BlendFan(const PixelImage& img, const std::vector<SDL_Vertex>& verts) {
+    SDL_Surface* s = HandTarget();
+    if (!s) return false;
+    const SDL_Color c = verts[0].color;
+    fan_.resize(verts.size());
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+        const SDL_Vertex& v = verts[i];
+        if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a ||
+            !(v.tex_coord.x >= 0 && v.tex_coord.x <= 1 && v.tex_coord.y >= 0 && v.tex_coord.y <= 1))
+            return false;
+        fan_[i] = {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y};
+    }
+    // The surface's clip is the renderer's, within the surface.
+    SDL_Rect area{0, 0, s->w, s->h}, clip;
+    if (SDL_RenderIsClipEnabled(r_)) {
+        SDL_RenderGetClipRect(r_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    if (SDL_RenderFlush(r_) != 0 || SDL_LockSurface(s) != 0) return false;
+    const TriangleTarget to{static_cast<std::uint32_t*>(s->pixels),
+                            s->pitch / 4,
+                            s->w,
+                            s->h,
+                            area.x,
+                            area.y,
+                            area.w,
+                            area.h,
+                            s->format->format == SDL_PIXELFORMAT_ARGB8888};
+    BlendTriangles(
+        to, img.px.data(), img.w, img.h, fan_.data(), int(fan_.size()),
+        std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a);
+    SDL_UnlockSurface(s);
+    return true;
 }
 
 SDL_Rect SdlPainter::OutRect(const Rect& c) const {

@@ -14,6 +14,7 @@
 #include "platform/core/math.h"
 #include "platform/render/render.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/soft_triangles.h"
 #include "platform/sdl/texture_cache.h"
 
 namespace sd {
@@ -148,6 +149,8 @@ class SdlPainter {
     std::int64_t frame_ = 0;
     bool scaledCut_ = false;
     bool BlendFill(const SDL_Rect& dst, std::uint32_t argb);
+    bool BlendFan(const PixelImage& img, const std::vector<SDL_Vertex>& verts);
+    std::vector<TriangleVertex> fan_;
 
     TextureCache<ImageId> imageTex_;
     CachedTexture oneOffImage_;  // a picture larger than the whole budget, until the next one
