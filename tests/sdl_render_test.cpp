@@ -263,9 +263,17 @@ TEST(SdlRenderTest, CopyBlendMatchesSdlsBlitterEverywhere) {
                 }
             }
             got = want;
+            std::vector<std::uint32_t> under = want;
             ASSERT_TRUE(SdlBlendRow(src.data(), want.data(), n, alpha));
             for (int i = 0, len = 1; i < n; i += len, len = len % 40 + 1)
                 BlendPixelsRow(got.data() + i, src.data() + i, std::min(len, n - i));
+            for (int i = 0; i < n; ++i)
+                differ += want[std::size_t(i)] != got[std::size_t(i)];
+            // And as a rectangle of rows 61 wide, 64 apart: what lies between stays.
+            want = got = under;
+            for (int y = 0; y < n / 64; ++y)
+                ASSERT_TRUE(SdlBlendRow(src.data() + y * 64, want.data() + y * 64, 61, alpha));
+            BlendPixelsRows(got.data(), 64, src.data(), 64, 61, n / 64);
             for (int i = 0; i < n; ++i)
                 differ += want[std::size_t(i)] != got[std::size_t(i)];
         }

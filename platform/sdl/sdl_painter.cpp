@@ -490,14 +490,11 @@ bool SdlPainter::BlendCopy(SDL_Texture* copy, const SDL_Rect& at) {
         SDL_UnlockTexture(copy);
         return false;
     }
-    for (int y = 0; y < area.h; ++y)
-        BlendPixelsRow(
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
-                                             std::size_t(area.y + y) * std::size_t(s->pitch)) +
-                area.x,
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
-                                                   std::size_t(y) * std::size_t(pitch)),
-            area.w);
+    BlendPixelsRows(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                     std::size_t(area.y) * std::size_t(s->pitch)) +
+                        area.x,
+                    s->pitch / 4, static_cast<const std::uint32_t*>(pixels), pitch / 4, area.w,
+                    area.h);
     SDL_UnlockSurface(s);
     SDL_UnlockTexture(copy);
     return true;

@@ -170,13 +170,16 @@ __attribute__((target("avx2"))) void BlendPixelsRowAvx2(std::uint32_t* __restric
             _mm256_mulhi_epu16(_mm256_and_si256(d, mag), ks));                                \
         out = _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8));                                  \
     } while (0)
-    // The last eight overlap the ones before them: worked out first, from the pixels as they
-    // are, and stored last.
+    // The last eight of a ragged row overlap the ones before them: worked out first, from
+    // the pixels as they are, and stored last.
+    const bool ragged = n % 8 != 0;
     __m256i* lastAt = reinterpret_cast<__m256i*>(row + n - 8);
-    const __m256i ls = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8));
-    const __m256i ld = _mm256_loadu_si256(lastAt);
-    __m256i last;
-    SD_BLEND_PIXELS(ls, ld, last);
+    __m256i last = _mm256_setzero_si256();
+    if (ragged) {
+        const __m256i ls = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8));
+        const __m256i ld = _mm256_loadu_si256(lastAt);
+        SD_BLEND_PIXELS(ls, ld, last);
+    }
     for (int x = 0; x + 8 <= n; x += 8) {
         __m256i* at = reinterpret_cast<__m256i*>(row + x);
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
@@ -193,7 +196,7 @@ __attribute__((target("avx2"))) void BlendPixelsRowAvx2(std::uint32_t* __restric
         SD_BLEND_PIXELS(s, d, out);
         _mm256_storeu_si256(at, out);
     }
-    _mm256_storeu_si256(lastAt, last);
+    if (ragged) _mm256_storeu_si256(lastAt, last);
 #undef SD_BLEND_PIXELS
 }
 
@@ -233,6 +236,19 @@ void BlendPixelsRow(std::uint32_t* __restrict row, const std::uint32_t* __restri
     std::memcpy(d, row, left);
     BlendEight(d, s);
     std::memcpy(row, d, left);
+}
+
+void BlendPixelsRows(std::uint32_t* row, std::ptrdiff_t rowPitch, const std::uint32_t* src,
+                     std::ptrdiff_t srcPitch, int n, int rows) {
+#ifdef SD_BLEND_AVX2
+    if (n >= 8 && WideRows()) {
+        for (int y = 0; y < rows; ++y)
+            BlendPixelsRowAvx2(row + y * rowPitch, src + y * srcPitch, n);
+        return;
+    }
+#endif
+    for (int y = 0; y < rows; ++y)
+        BlendPixelsRow(row + y * rowPitch, src + y * srcPitch, n);
 }
 
 namespace {

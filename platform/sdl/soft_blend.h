@@ -5,6 +5,7 @@
 // No SDL here, so the tests can hold it to SDL's own result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace sd {
@@ -16,6 +17,9 @@ void BlendColorRow(std::uint32_t* row, int n, std::uint32_t argb);
 // of the same size: a clear pixel leaves what is below, an opaque one replaces it, any other as
 // above, the alpha channel counting s as 255.
 void BlendPixelsRow(std::uint32_t* row, const std::uint32_t* src, int n);
+// The same for `rows` rows of `n`, each `rowPitch` and `srcPitch` pixels below the last.
+void BlendPixelsRows(std::uint32_t* row, std::ptrdiff_t rowPitch, const std::uint32_t* src,
+                     std::ptrdiff_t srcPitch, int n, int rows);
 
 // `src` (ARGB8888, any alpha) blended over `n` pixels as SDL's software renderer blends a copy
 // it scales as it draws (its generic scaled blitter, not the one for copies of the same size):
