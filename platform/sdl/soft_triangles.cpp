@@ -53,6 +53,37 @@ inline int Divide(std::int64_t n, int area, std::uint32_t reciprocal) {
     return int(n / area);
 }
 
+// n / area along a row whose numerator grows by `step` a pixel, exactly: the quotient and
+// remainder, moved on by those of the step.
+struct Step {
+    int q;
+    std::int64_t r;
+    int dq;
+    std::int64_t dr;
+    void Next(int area) {
+        q += dq;
+        r += dr;
+        if (r >= area) {
+            r -= area;
+            ++q;
+        }
+    }
+};
+
+inline Step Start(std::int64_t n, std::int64_t step, int area, std::uint32_t reciprocal) {
+    Step s;
+    s.q = Divide(n, area, reciprocal);
+    s.r = n - std::int64_t(s.q) * area;
+    std::int64_t dq = step / area, dr = step % area;
+    if (dr < 0) {
+        dr += area;
+        --dq;
+    }
+    s.dq = int(dq);
+    s.dr = dr;
+    return s;
+}
+
 // Narrows [from, last] to the x where e + step * x >= 0.
 inline void Inside(int e, int step, int& from, int& last) {
     if (step > 0) {
@@ -138,12 +169,19 @@ void BlendTriangles(const TriangleTarget& to, const std::uint32_t* texels, int t
             Inside(row0 + bias0, stepX0, from, last);
             Inside(row1 + bias1, stepX1, from, last);
             Inside(row2 + bias2, stepX2, from, last);
-            for (int x = from; x <= last; ++x) {
-                const int w0 = row0 + x * stepX0, w1 = row1 + x * stepX1;
-                const int sx = Divide(std::int64_t(w0) * s20x + std::int64_t(w1) * s21x + s2ax,
-                                      area, reciprocal);
-                const int sy = Divide(std::int64_t(w0) * s20y + std::int64_t(w1) * s21y + s2ay,
-                                      area, reciprocal);
+            if (from > last) continue;
+            // The texel each pixel takes, (w0 * s20 + w1 * s21 + s2 * area) / area, followed
+            // along the row as a quotient and a remainder: the same whole numbers.
+            const std::int64_t w0 = row0 + std::int64_t(from) * stepX0,
+                               w1 = row1 + std::int64_t(from) * stepX1;
+            Step u =
+                Start(w0 * s20x + w1 * s21x + s2ax,
+                      std::int64_t(stepX0) * s20x + std::int64_t(stepX1) * s21x, area, reciprocal);
+            Step v =
+                Start(w0 * s20y + w1 * s21y + s2ay,
+                      std::int64_t(stepX0) * s20y + std::int64_t(stepX1) * s21y, area, reciprocal);
+            for (int x = from; x <= last; ++x, u.Next(area), v.Next(area)) {
+                const int sx = u.q, sy = v.q;
                 // Within the texture but where all three corners sample past its far edge
                 // (SDL would read past it there).
                 const std::uint32_t p = texels[std::size_t(std::min(sy, th - 1)) * std::size_t(tw) +
