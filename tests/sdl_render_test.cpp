@@ -445,6 +445,37 @@ TEST(SdlRenderTest, TriangleBlendMatchesSdlsRenderer) {
     EXPECT_GT(drawn, 100000);  // the cases really drew
 }
 
+// The dark where a lamp reaches, worked out sixteen pixels at a time where the processor has
+// the wide rows, must darken every pixel as the portable rows do: every blend of the two
+// light-map rows, light-map values up to full dark, rows of every length.
+TEST(SdlRenderTest, LampLitDarkIsTheSameOnWideRows) {
+    const int n = 4096;
+    std::uint32_t seed = 3;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    std::vector<std::uint16_t> r0(n), r1(n);
+    std::vector<std::uint32_t> under(n), want, got;
+    long differ = 0;
+    for (std::uint32_t fv = 0; fv <= 256; ++fv) {
+        for (int i = 0; i < n; ++i) {
+            // Whole dark values (as a row of the base dark widens to) and any in between.
+            const std::uint32_t pick = next() >> 29;
+            r0[std::size_t(i)] = std::uint16_t(pick == 0 ? 0 : pick == 1 ? 65280 : next() % 65281);
+            r1[std::size_t(i)] = std::uint16_t(pick == 2 ? 65280 : next() % 65281);
+            under[std::size_t(i)] = next();
+        }
+        want = got = under;
+        SetWideRows(false);
+        for (int i = 0, len = 1; i < n; i += len, len = len % 40 + 1)
+            DarkenLitRow(want.data() + i, r0.data() + i, r1.data() + i, fv, std::min(len, n - i));
+        SetWideRows(true);
+        for (int i = 0, len = 1; i < n; i += len, len = len % 40 + 1)
+            DarkenLitRow(got.data() + i, r0.data() + i, r1.data() + i, fv, std::min(len, n - i));
+        for (int i = 0; i < n; ++i)
+            differ += want[std::size_t(i)] != got[std::size_t(i)];
+    }
+    EXPECT_EQ(differ, 0);
+}
+
 TEST(SdlRenderTest, DarkOfTheDeepWithALampPool) {
     SmallWorld w;
     Scene& scene = w.Load([&](Scene& s) {

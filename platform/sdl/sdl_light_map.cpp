@@ -16,26 +16,11 @@ namespace sd {
 
 namespace {
 
-// One output row of the dark: the two nearest widened light-map rows blended by `fv`, each
-// pixel scaled down by its alpha. AVX2 where the processor has it (a quarter of the time).
 #if defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 #define SD_DARKEN_CLONES 1
 #endif
 #endif
-#ifdef SD_DARKEN_CLONES
-__attribute__((target_clones("avx2", "default")))
-#endif
-void DarkenRow(std::uint32_t* __restrict row, const std::uint16_t* __restrict r0,
-               const std::uint16_t* __restrict r1, std::uint32_t fv, int w) {
-    for (int x = 0; x < w; ++x) {
-        std::uint32_t a = (std::uint32_t(r0[x]) * (256 - fv) + std::uint32_t(r1[x]) * fv) >> 16;
-        std::uint32_t k = 256u - a, p = row[x];
-        std::uint32_t rb = ((p & 0xff00ffu) * k >> 8) & 0xff00ffu;
-        std::uint32_t g = ((p & 0x00ff00u) * k >> 8) & 0x00ff00u;
-        row[x] = (p & 0xff000000u) | rb | g;
-    }
-}
 
 // The same for a run of one dark (no lamp reaches it, the most of a row), eight pixels at a
 // time in the compiler's portable vectors: each channel times `k` fits the 16-bit half of a
@@ -311,7 +296,7 @@ void SdlLightMap::Draw(const DrawLights& lights, const WorldView& view, const Le
                     continue;
                 }
                 DarkenRun(row, k, lo);
-                DarkenRow(row + lo, r0 + lo, r1 + lo, fv, hi - lo);
+                DarkenLitRow(row + lo, r0 + lo, r1 + lo, fv, hi - lo);
                 DarkenRun(row + hi, k, w - hi);
             }
         }

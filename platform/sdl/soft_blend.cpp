@@ -357,6 +357,85 @@ void BlendScaledRow(std::uint32_t* __restrict row, const std::uint32_t* __restri
     std::memcpy(row + x, dd, left);
 }
 
+namespace {
+
+#ifdef SD_BLEND_CLONES
+__attribute__((target_clones("avx2", "default")))
+#endif
+void DarkenLitPixels(std::uint32_t* __restrict row, const std::uint16_t* __restrict r0,
+                     const std::uint16_t* __restrict r1, std::uint32_t fv, int n) {
+    for (int x = 0; x < n; ++x) {
+        std::uint32_t a = (std::uint32_t(r0[x]) * (256 - fv) + std::uint32_t(r1[x]) * fv) >> 16;
+        std::uint32_t k = 256u - a, p = row[x];
+        std::uint32_t rb = ((p & 0xff00ffu) * k >> 8) & 0xff00ffu;
+        std::uint32_t g = ((p & 0x00ff00u) * k >> 8) & 0x00ff00u;
+        row[x] = (p & 0xff000000u) | rb | g;
+    }
+}
+
+}  // namespace
+
+#ifdef SD_BLEND_AVX2
+namespace {
+
+// Sixteen pixels at a time in 16-bit lanes: each product of a light-map value and a weight
+// in two halves (mullo, mulhi), their sum's high half carried by hand; then each pixel's
+// channels moved to the high byte of a half, times its 256 - a, come out (c * k) >> 8 in the
+// low byte (the alpha's times 256 as it was). A multiple of sixteen pixels.
+__attribute__((target("avx2"))) void DarkenLitAvx2(std::uint32_t* __restrict row,
+                                                   const std::uint16_t* __restrict r0,
+                                                   const std::uint16_t* __restrict r1,
+                                                   std::uint32_t fv, int n) {
+    const __m256i f0 = _mm256_set1_epi16(short(256 - fv)), f1 = _mm256_set1_epi16(short(fv));
+    const __m256i k256 = _mm256_set1_epi16(256), one = _mm256_set1_epi16(1);
+    const __m256i keepA = _mm256_set1_epi32(int(256u << 16));
+    const __m256i lowHalf = _mm256_set1_epi32(0x0000ffff);
+    const __m256i mhi = _mm256_set1_epi32(int(0xff00ff00u));
+    for (int x = 0; x + 16 <= n; x += 16) {
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + x));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + x));
+        const __m256i lo0 = _mm256_mullo_epi16(a0, f0), lo1 = _mm256_mullo_epi16(a1, f1);
+        const __m256i sum = _mm256_add_epi16(lo0, lo1);
+        // The low halves' sum carried past 16 bits where it came out below one of them.
+        const __m256i carried =
+            _mm256_andnot_si256(_mm256_cmpeq_epi16(_mm256_max_epu16(sum, lo0), sum), one);
+        const __m256i dark = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mulhi_epu16(a0, f0), _mm256_mulhi_epu16(a1, f1)), carried);
+        // 256 - a per pixel, in pixel order, in both halves of each pixel's word (the alpha
+        // half then takes 256).
+        const __m256i k = _mm256_permute4x64_epi64(_mm256_sub_epi16(k256, dark), 0xd8);
+        const __m256i kLo = _mm256_unpacklo_epi16(k, k), kHi = _mm256_unpackhi_epi16(k, k);
+        for (int h = 0; h < 2; ++h) {
+            __m256i* at = reinterpret_cast<__m256i*>(row + x + 8 * h);
+            const __m256i p = _mm256_loadu_si256(at);
+            const __m256i kk = h == 0 ? kLo : kHi;
+            const __m256i kga = _mm256_or_si256(_mm256_and_si256(kk, lowHalf), keepA);
+            const __m256i rb =
+                _mm256_mulhi_epu16(_mm256_and_si256(_mm256_slli_epi32(p, 8), mhi), kk);
+            const __m256i ga = _mm256_mulhi_epu16(_mm256_and_si256(p, mhi), kga);
+            _mm256_storeu_si256(at, _mm256_or_si256(rb, _mm256_slli_epi16(ga, 8)));
+        }
+    }
+}
+
+}  // namespace
+#endif
+
+void DarkenLitRow(std::uint32_t* row, const std::uint16_t* r0, const std::uint16_t* r1,
+                  std::uint32_t fv, int n) {
+#ifdef SD_BLEND_AVX2
+    if (n >= 16 && WideRows()) {
+        const int wide = n & ~15;
+        DarkenLitAvx2(row, r0, r1, fv, wide);
+        row += wide;
+        r0 += wide;
+        r1 += wide;
+        n -= wide;
+    }
+#endif
+    DarkenLitPixels(row, r0, r1, fv, n);
+}
+
 bool SdlBlitScaled(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int dw, int dh,
                    bool dstHasAlpha, bool blend) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -28,6 +28,12 @@ void BlendPixelsRows(std::uint32_t* row, std::ptrdiff_t rowPitch, const std::uin
 // that blitter writes it.
 void BlendScaledRow(std::uint32_t* row, const std::uint32_t* src, int n, bool dstHasAlpha);
 
+// One output row of the dark where a lamp reaches: each pixel's dark a blend of the two
+// nearest light-map rows (8.8 fixed point) by `fv` of 256, a = (r0 * (256 - fv) + r1 * fv)
+// >> 16, and its colour scaled by (256 - a) / 256, the alpha byte kept.
+void DarkenLitRow(std::uint32_t* row, const std::uint16_t* r0, const std::uint16_t* r1,
+                  std::uint32_t fv, int n);
+
 // Whether these rows, and the dark's, take the processor's wider instructions where it has
 // them (AVX2 on x86-64). Other processors (phones, the browser) run the portable loops; the
 // tests turn the wide ones off to hold those to SDL too.
