@@ -209,7 +209,6 @@ int RunWindowed(const Options& o, sd::Log& log, const sd::autopilot::Options* au
     std::unique_ptr<sd::CountingPrefs> prefs;
     std::optional<sd::Engine> made;
     auto build = [&] {
-        sd::SdlApp::PrepareFonts();
         prefs = std::make_unique<sd::CountingPrefs>(OpenStore(store, o, log));
         made.emplace(*prefs, app.audio(), o.seeded ? o.seed : 0x5eed);
         Configure(*made, o);

@@ -366,10 +366,6 @@ bool SdlApp::WindowFullScreen() const {
                                 SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-void SdlApp::PrepareFonts() {
-    LoadFontLibrary();
-}
-
 bool SdlApp::StartVideo(std::string& err) {
 #ifdef __GLIBC__
     // Every other thread (the builder, audio, OpenGL's rasteriser) would each get a heap of its

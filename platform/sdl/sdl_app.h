@@ -29,8 +29,6 @@ class SdlApp {
     // renderer (OpenGL emulated on the CPU is slower and far heavier); SDL_RENDER_DRIVER, when
     // set, wins. SdlDefault: whatever SDL picks first (benchmarks compare it).
     enum class RendererChoice { Auto, SdlDefault, Software };
-    // Loads the font library; may run on another thread while the window opens.
-    static void PrepareFonts();
     // Starts SDL video (the display's connection) without a window yet; OpenWindow does it
     // when it has not been done.
     bool StartVideo(std::string& err);

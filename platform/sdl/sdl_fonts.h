@@ -11,10 +11,6 @@
 
 namespace sd {
 
-// Loads the font library now, on any thread (on the desktop it is opened at run time; the
-// first font call does it otherwise). Thread-safe; the web build links it in.
-void LoadFontLibrary();
-
 class SdlFonts {
   public:
     explicit SdlFonts(Log& log);
