@@ -97,7 +97,10 @@ CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Col
     SDL_FreeSurface(s);
     if (tex) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        // Texts are drawn at their own size, at whole pixels, where every way of sampling gives
+        // the same pixels: sampled as the pictures are, a GPU driver that builds a program for
+        // each kind of draw (Mesa's on the CPU) builds one fewer.
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     }
     if (tex && TextureBytes(w, h) > cache_.budget()) {
         // Too large for the whole cache: kept only until the next such text.
