@@ -62,7 +62,7 @@ SDL_Texture* SdlPainter::ImageTexture(ImageId id) {
     }
     if (!fits) {
         if (oneOffImage_.tex) SDL_DestroyTexture(oneOffImage_.tex);
-        oneOffImage_ = {t, img->w, img->h};
+        oneOffImage_ = {t, img->w, img->h, 0, nullptr, 0};
         oneOffId_ = id;
         return t;
     }
@@ -129,29 +129,24 @@ void SdlPainter::ScaleRows(const PixelImage& img, const SDL_Rect& src, const SDL
 // size with the tint baked in blends quickly, so the software path keeps such copies. A tint
 // that changes every frame (a fade) is applied to an untinted copy as it is drawn instead, so
 // a fade does not make a copy a frame.
-SDL_Texture* SdlPainter::ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_Rect& dst,
-                                    std::uint32_t tint, bool flip) {
-    ScaledKey key{id, src.x, src.y, src.w, src.h, dst.w, dst.h, tint, flip};
-    if (CachedTexture* c = scaled_.Find(key)) return c->tex;
-    if (TextureBytes(dst.w, dst.h) > scaled_.budget()) return nullptr;
-    // Room first, and the pixels written straight into the texture: a copy of a screen's size
-    // never has the old copies, or a second buffer of itself, beside it.
-    scaled_.MakeRoom(TextureBytes(dst.w, dst.h));
-    SDL_Texture* copy =
-        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dst.w, dst.h);
-    if (!copy) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(copy, nullptr, &pixels, &pitch) != 0) {
-        SDL_DestroyTexture(copy);
-        return nullptr;
+CachedTexture* SdlPainter::ScaledCopy(const ScaledKey& key) {
+    if (CachedTexture* c = scaled_.Find(key)) return c;
+    if (TextureBytes(key.w, key.h) > scaled_.budget()) return nullptr;
+    // Room first, and the pixels scaled a row at a time into the runs: a copy of a screen's
+    // size never has the old copies, or a second buffer of itself, beside it.
+    scaled_.MakeRoom(TextureBytes(key.w, key.h));
+    auto runs = std::make_shared<PixelRuns>();
+    runs->Start(key.w, key.h);
+    copyRow_.resize(std::size_t(key.w));
+    const SDL_Rect src{key.sx, key.sy, key.sw, key.sh}, dst{0, 0, key.w, key.h};
+    for (int y = 0; y < key.h; ++y) {
+        ScaleRows(*images_.Get(key.id), src, dst, {0, y, key.w, 1}, key.tint, key.flip,
+                  copyRow_.data(), key.w * 4);
+        runs->AddRow(copyRow_.data());
     }
-    ScaleRows(*images_.Get(id), src, {0, 0, dst.w, dst.h}, {0, 0, dst.w, dst.h}, tint, flip, pixels,
-              pitch);
-    SDL_UnlockTexture(copy);
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    CachedTexture* c = scaled_.Insert(key, copy, dst.w, dst.h);
-    return c ? c->tex : nullptr;
+    runs->Fit();
+    if (copyRow_.size() > 4096) std::vector<std::uint32_t>().swap(copyRow_);
+    return scaled_.Insert(key, nullptr, key.w, key.h, std::move(runs));
 }
 
 // What the copy would put there, blended as SDL blends an opaque pixel (it replaces what is
@@ -242,12 +237,10 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
         if (!tiled && std::int64_t(dst.w) * dst.h >= kDirectPixels &&
             ScaleOntoTarget(id, src, dst, packed, flip))
             return;
-        SDL_Texture* copy = nullptr;
         bool modulate = false;
         ScaledKey key{id, src.x, src.y, src.w, src.h, size.w, size.h, packed, flip};
-        if (CachedTexture* c = scaled_.Find(key)) {
-            copy = c->tex;
-        } else {
+        CachedTexture* copy = scaled_.Find(key);
+        if (!copy) {
             // The same picture missed with another tint a frame or two ago: the tint is moving.
             std::size_t geom =
                 ScaledKeyHash{}(ScaledKey{id, src.x, src.y, src.w, src.h, size.w, size.h, 0, flip});
@@ -256,7 +249,8 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
                 moving = moving || (m.geom == geom && frame_ != m.frame && frame_ - m.frame <= 2);
             recentMisses_[missNext_++ % recentMisses_.size()] = {geom, frame_};
             modulate = moving;
-            copy = ScaledCopy(id, src, size, moving ? 0xffffffffu : packed, flip);
+            if (moving) key.tint = 0xffffffffu;
+            copy = ScaledCopy(key);
         }
         if (copy && !modulate && tiled) {
             // One colour, as its copy holds it: opaque, it blends as a fill of that colour, at
@@ -277,21 +271,31 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
             }
             if (BlendFill(dst, a << 24 | ch(24) << 16 | ch(16) << 8 | ch(8))) return;
         }
-        if (copy) {
-            if (modulate) {
-                SDL_SetTextureColorMod(copy, To8(tint.r), To8(tint.g), To8(tint.b));
-                SDL_SetTextureAlphaMod(copy, To8(tint.a));
+        // Modulated, or where it cannot be blended by hand, SDL draws it from a texture of the
+        // runs (made once, kept in the entry).
+        SDL_Texture* tex = nullptr;
+        auto texture = [&] {
+            if (tex) return tex;
+            tex = scaled_.TextureOf(key, r_);
+            if (tex && modulate) {
+                SDL_SetTextureColorMod(tex, To8(tint.r), To8(tint.g), To8(tint.b));
+                SDL_SetTextureAlphaMod(tex, To8(tint.a));
             }
+            return tex;
+        };
+        if (copy && (!modulate || texture())) {
             for (int y = dst.y; y < dst.y + dst.h; y += size.h)
                 for (int x = dst.x; x < dst.x + dst.w; x += size.w) {
                     SDL_Rect part{0, 0, std::min(size.w, dst.x + dst.w - x),
                                   std::min(size.h, dst.y + dst.h - y)};
                     SDL_Rect at{x, y, part.w, part.h};
-                    if (modulate || !BlendCopy(copy, at)) SDL_RenderCopy(r_, copy, &part, &at);
+                    if (!modulate && copy->runs && BlendRuns(*copy->runs, at)) continue;
+                    if (!modulate && copy->tex && BlendCopy(copy->tex, at)) continue;
+                    if (texture()) SDL_RenderCopy(r_, tex, &part, &at);
                 }
-            if (modulate) {
-                SDL_SetTextureColorMod(copy, 255, 255, 255);
-                SDL_SetTextureAlphaMod(copy, 255);
+            if (tex && modulate) {
+                SDL_SetTextureColorMod(tex, 255, 255, 255);
+                SDL_SetTextureAlphaMod(tex, 255);
             }
             return;
         }
@@ -468,19 +472,28 @@ bool SdlPainter::BlendFill(const SDL_Rect& dst, std::uint32_t argb) {
     return true;
 }
 
+SDL_Surface* SdlPainter::HandArea(const SDL_Rect& at, SDL_Rect& area) const {
+    SDL_Surface* s = HandTarget();
+    if (!s) return nullptr;
+    area = {0, 0, s->w, s->h};
+    SDL_Rect clip;
+    if (SDL_RenderIsClipEnabled(r_)) {
+        SDL_RenderGetClipRect(r_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) area = {0, 0, 0, 0};
+    }
+    if (!SDL_IntersectRect(&area, &at, &area)) area = {0, 0, 0, 0};
+    return s;
+}
+
 // A copy of the drawn size (its top left at `at`'s) blended straight onto the target's
 // pixels, within the clip, as SDL blends it (the tests hold BlendPixelsRow to SDL's result):
 // SDL's own blitter takes a branch per pixel, this a pass the compiler vectorises. The
 // software renderer's lock of a streaming texture hands out the copy's own pixels.
 bool SdlPainter::BlendCopy(SDL_Texture* copy, const SDL_Rect& at) {
-    SDL_Surface* s = HandTarget();
+    SDL_Rect area;
+    SDL_Surface* s = HandArea(at, area);
     if (!s) return false;
-    SDL_Rect area{0, 0, s->w, s->h}, clip;
-    if (SDL_RenderIsClipEnabled(r_)) {
-        SDL_RenderGetClipRect(r_, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-    }
-    if (!SDL_IntersectRect(&area, &at, &area)) return true;
+    if (area.w <= 0 || area.h <= 0) return true;
     void* pixels = nullptr;
     int pitch = 0;
     const SDL_Rect from{area.x - at.x, area.y - at.y, area.w, area.h};
@@ -497,6 +510,21 @@ bool SdlPainter::BlendCopy(SDL_Texture* copy, const SDL_Rect& at) {
                     area.h);
     SDL_UnlockSurface(s);
     SDL_UnlockTexture(copy);
+    return true;
+}
+
+bool SdlPainter::BlendRuns(const PixelRuns& copy, const SDL_Rect& at) {
+    SDL_Rect area;
+    SDL_Surface* s = HandArea({at.x, at.y, std::min(at.w, copy.w), std::min(at.h, copy.h)}, area);
+    if (!s) return false;
+    if (area.w <= 0 || area.h <= 0) return true;
+    if (SDL_RenderFlush(r_) != 0 || SDL_LockSurface(s) != 0) return false;
+    sd::BlendRuns(copy, area.x - at.x, area.y - at.y, area.w, area.h,
+                  reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                   std::size_t(area.y) * std::size_t(s->pitch)) +
+                      area.x,
+                  s->pitch / 4);
+    SDL_UnlockSurface(s);
     return true;
 }
 

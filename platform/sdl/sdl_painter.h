@@ -14,6 +14,7 @@
 #include "platform/core/math.h"
 #include "platform/render/render.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/pixel_runs.h"
 #include "platform/sdl/soft_triangles.h"
 #include "platform/sdl/texture_cache.h"
 
@@ -48,6 +49,8 @@ class SdlPainter {
     // A streaming copy with no colour or alpha modulation blended onto HandTarget() at `at`
     // (the copy's size), as SDL's copy of it would; false when it cannot be, nothing drawn.
     bool BlendCopy(SDL_Texture* copy, const SDL_Rect& at);
+    // The same for a copy kept as runs.
+    bool BlendRuns(const PixelRuns& copy, const SDL_Rect& at);
 
     // Frames are counted so that a picture missed with a new tint two frames running is seen
     // as a fade, and tinted as it is drawn instead of copied every frame.
@@ -130,8 +133,7 @@ class SdlPainter {
     // A node of the map, its bucket and the allocator's own words.
     static constexpr std::size_t kSourceFactBytes = 64;
 
-    SDL_Texture* ScaledCopy(ImageId id, const SDL_Rect& src, const SDL_Rect& dst,
-                            std::uint32_t tint, bool flip);
+    CachedTexture* ScaledCopy(const ScaledKey& key);
     void ScaleRows(const PixelImage& img, const SDL_Rect& src, const SDL_Rect& dst,
                    const SDL_Rect& area, std::uint32_t tint, bool flip, void* out, int pitch);
     bool ScaleOntoTarget(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, std::uint32_t tint,
@@ -149,15 +151,18 @@ class SdlPainter {
     std::int64_t frame_ = 0;
     bool scaledCut_ = false;
     bool BlendFill(const SDL_Rect& dst, std::uint32_t argb);
+    // HandTarget(), and where a copy at `at` lands on it within the clip (maybe nowhere).
+    SDL_Surface* HandArea(const SDL_Rect& at, SDL_Rect& area) const;
     bool BlendFan(const PixelImage& img, const std::vector<SDL_Vertex>& verts);
     std::vector<TriangleVertex> fan_;
 
     TextureCache<ImageId> imageTex_;
     CachedTexture oneOffImage_;  // a picture larger than the whole budget, until the next one
     ImageId oneOffId_ = -1;
-    // Software only: copies at their drawn size, so a copy blends without scaling.
+    // Software only: copies at their drawn size, as runs, so a copy blends without scaling.
     TextureCache<ScaledKey, ScaledKeyHash> scaled_;
     std::vector<int> copyCols_;
+    std::vector<std::uint32_t> copyRow_;
     struct RecentMiss {
         std::size_t geom = 0;
         std::int64_t frame = -100;

@@ -20,7 +20,7 @@ CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Col
                                  bool outline, TextAlign align, int wrapWidth) {
     if (!fonts_) return nullptr;
     Key(text, px, bold, color, outline, align, wrapWidth);
-    if (CachedTexture* c = cache_.Find(keyBuf_)) return c->tex ? c : nullptr;
+    if (CachedTexture* c = cache_.Find(keyBuf_)) return c->drawable() ? c : nullptr;
     DropTypedOn(text);
     TTF_Font* font = fonts_->Get(px, bold);
     if (!font) {
@@ -69,47 +69,46 @@ CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Col
     }
     // Room first, so the texts it replaces are gone before the new one is made.
     if (TextureBytes(s->w, s->h) <= cache_.budget()) cache_.MakeRoom(TextureBytes(s->w, s->h));
-    if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && TextureBytes(s->w, s->h) <= kRecentBytes &&
+    const bool argb = s->format->format == SDL_PIXELFORMAT_ARGB8888;
+    std::shared_ptr<PixelRuns> runs;
+    if (argb && (painter_.software() || TextureBytes(s->w, s->h) <= kRecentBytes) &&
         SDL_LockSurface(s) == 0) {
-        Recent& k = recent_[recentNext_];
-        recentNext_ = 1 - recentNext_;
-        k.key = keyBuf_;
-        k.Keep(static_cast<const std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h);
+        runs = std::make_shared<PixelRuns>();
+        runs->Keep(static_cast<const std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h);
         SDL_UnlockSurface(s);
+        if (runs->w == 0) runs = nullptr;
     }
-    // In software a streaming texture of the same pixels, which BlendCopy can read.
+    if (runs && TextureBytes(s->w, s->h) <= kRecentBytes) {
+        recent_[recentNext_] = {keyBuf_, runs};
+        recentNext_ = 1 - recentNext_;
+    }
+    // In software the runs alone: a texture is made of them only when SDL must draw them.
     SDL_Texture* tex = nullptr;
-    if (painter_.software() && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
-        tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w,
-                                s->h);
-        bool ok = tex && SDL_LockSurface(s) == 0;
-        if (ok) {
-            ok = SDL_UpdateTexture(tex, nullptr, s->pixels, s->pitch) == 0;
-            SDL_UnlockSurface(s);
-        }
-        if (tex && !ok) {
-            SDL_DestroyTexture(tex);
-            tex = nullptr;
+    if (!painter_.software() || !runs) {
+        runs = nullptr;
+        tex = SDL_CreateTextureFromSurface(r_, s);
+        if (tex) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            // Texts are drawn at their own size, at whole pixels, where every way of sampling
+            // gives the same pixels: sampled as the pictures are, a GPU driver that builds a
+            // program for each kind of draw (Mesa's on the CPU) builds one fewer.
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
         }
     }
-    if (!tex) tex = SDL_CreateTextureFromSurface(r_, s);
     int w = s->w, h = s->h;
     SDL_FreeSurface(s);
-    if (tex) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        // Texts are drawn at their own size, at whole pixels, where every way of sampling gives
-        // the same pixels: sampled as the pictures are, a GPU driver that builds a program for
-        // each kind of draw (Mesa's on the CPU) builds one fewer.
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    if (!tex && !runs) {
+        cache_.Insert(keyBuf_, nullptr, 0, 0);
+        return nullptr;
     }
-    if (tex && TextureBytes(w, h) > cache_.budget()) {
+    if (TextureBytes(w, h) > cache_.budget()) {
         // Too large for the whole cache: kept only until the next such text.
         if (oneOff_.tex) SDL_DestroyTexture(oneOff_.tex);
-        oneOff_ = {tex, w, h};
+        oneOff_ = {tex, w, h, 0, std::move(runs), 0};
         return &oneOff_;
     }
-    CachedTexture* c = cache_.Insert(keyBuf_, tex, tex ? w : 0, tex ? h : 0);
-    return c && c->tex ? c : nullptr;
+    CachedTexture* c = cache_.Insert(keyBuf_, tex, w, h, std::move(runs));
+    return c && c->drawable() ? c : nullptr;
 }
 
 void SdlTextCache::Draw(const std::string& text, int px, bool bold, Color color, bool outline,
@@ -120,9 +119,18 @@ void SdlTextCache::Draw(const std::string& text, int px, bool bold, Color color,
     SDL_Rect dst = Place(c->w, c->h, align, box, top);
     const std::uint8_t a = To8(color.a);
     // Unmodulated, blended by hand as SDL's blitter would blend it.
-    if (a == 255 && painter_.software() && painter_.BlendCopy(c->tex, dst)) return;
-    SDL_SetTextureAlphaMod(c->tex, a);
-    SDL_RenderCopy(r_, c->tex, nullptr, &dst);
+    if (a == 255 && c->runs && painter_.BlendRuns(*c->runs, dst)) return;
+    if (a == 255 && c->tex && painter_.software() && painter_.BlendCopy(c->tex, dst)) return;
+    // Anything else SDL draws, from a texture of the runs made now (kept in the entry).
+    SDL_Texture* tex = c->tex;
+    SDL_Texture* once = nullptr;
+    if (!tex && c == &oneOff_) tex = oneOff_.tex = TextureFromRuns(r_, *c->runs);
+    if (!tex) tex = cache_.TextureOf(keyBuf_, r_);
+    if (!tex) tex = once = TextureFromRuns(r_, *c->runs);  // it would not fit the budget
+    if (!tex) return;
+    SDL_SetTextureAlphaMod(tex, a);
+    SDL_RenderCopy(r_, tex, nullptr, &dst);
+    if (once) SDL_DestroyTexture(once);
 }
 
 }  // namespace sd
@@ -169,48 +177,9 @@ SDL_Rect SdlTextCache::Place(int w, int h, TextAlign align, const Rect& box, boo
     return {Round(x), Round(y), w, h};
 }
 
-void SdlTextCache::Recent::Keep(const std::uint32_t* px, int pitchPx, int width, int height) {
-    runs.clear();
-    rowAt.clear();
-    w = h = 0;
-    if (width <= 0 || height <= 0 || width >= 0x10000) return;
-    rowAt.reserve(std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        rowAt.push_back(std::uint32_t(runs.size()));
-        const std::uint32_t* row = px + std::size_t(y) * std::size_t(pitchPx);
-        for (int x = 0; x < width;) {
-            int clear = 0, seen = 0;
-            while (x + clear < width && (row[x + clear] >> 24) == 0)
-                ++clear;
-            while (x + clear + seen < width && (row[x + clear + seen] >> 24) != 0)
-                ++seen;
-            runs.push_back(std::uint32_t(clear) << 16 | std::uint32_t(seen));
-            runs.insert(runs.end(), row + x + clear, row + x + clear + seen);
-            x += clear + seen;
-        }
-    }
-    // A text's runs often end up far smaller than the room the last one needed.
-    if (runs.capacity() > 2 * runs.size() + 1024) runs.shrink_to_fit();
-    w = width;
-    h = height;
-}
-
-void SdlTextCache::Recent::Row(int y, std::uint32_t* out) const {
-    std::size_t i = rowAt[std::size_t(y)];
-    for (int x = 0; x < w;) {
-        const std::uint32_t run = runs[i++];
-        const int clear = int(run >> 16), seen = int(run & 0xffffu);
-        std::fill(out + x, out + x + clear, 0u);
-        std::copy(runs.begin() + std::ptrdiff_t(i), runs.begin() + std::ptrdiff_t(i + seen),
-                  out + x + clear);
-        i += std::size_t(seen);
-        x += clear + seen;
-    }
-}
-
-const SdlTextCache::Recent* SdlTextCache::FindRecent(const std::string& key) const {
+const PixelRuns* SdlTextCache::FindRecent(const std::string& key) const {
     for (const Recent& k : recent_)
-        if (k.w > 0 && k.key == key) return &k;
+        if (k.runs && k.key == key) return k.runs.get();
     return nullptr;
 }
 
@@ -218,9 +187,9 @@ bool SdlTextCache::ChangedArea(const Placed& a, const Placed& b, SDL_Rect& out) 
     // Drawn with the same alpha: then equal pixels blend the same.
     if (!fonts_ || To8(a.color.a) != To8(b.color.a)) return false;
     Key(*a.text, a.px, a.bold, a.color, a.outline, a.align, a.wrapWidth);
-    const Recent* ra = FindRecent(keyBuf_);
+    const PixelRuns* ra = FindRecent(keyBuf_);
     Key(*b.text, b.px, b.bold, b.color, b.outline, b.align, b.wrapWidth);
-    const Recent* rb = FindRecent(keyBuf_);
+    const PixelRuns* rb = FindRecent(keyBuf_);
     if (!ra || !rb) return false;
     const SDL_Rect pa = Place(ra->w, ra->h, a.align, a.box, a.top);
     const SDL_Rect pb = Place(rb->w, rb->h, b.align, b.box, b.top);
@@ -230,7 +199,7 @@ bool SdlTextCache::ChangedArea(const Placed& a, const Placed& b, SDL_Rect& out) 
     // text drawn with no alpha leaves nothing on screen: every see-through pixel is alike).
     rowA_.resize(std::size_t(all.w));
     rowB_.resize(std::size_t(all.w));
-    auto unpack = [&all](const Recent& r, const SDL_Rect& p, int y,
+    auto unpack = [&all](const PixelRuns& r, const SDL_Rect& p, int y,
                          std::vector<std::uint32_t>& to) {
         std::fill(to.begin(), to.end(), 0u);
         if (y >= p.y && y < p.y + p.h) r.Row(y - p.y, to.data() + (p.x - all.x));

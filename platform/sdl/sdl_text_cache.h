@@ -1,15 +1,18 @@
-// Texts rendered with SDL2_ttf, kept as textures within a byte budget: a text is laid out and
-// rasterised once, then drawn from the cache while it stays the same.
+// Texts rendered with SDL2_ttf, kept within a byte budget (as textures, or in software as runs
+// of their visible pixels): a text is laid out and rasterised once, then drawn from the cache
+// while it stays the same.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/sdl/pixel_runs.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_painter.h"
 #include "platform/sdl/texture_cache.h"
@@ -70,23 +73,17 @@ class SdlTextCache {
     void Key(const std::string& text, int px, bool bold, Color color, bool outline, TextAlign align,
              int wrapWidth);
     SDL_Rect Place(int w, int h, TextAlign align, const Rect& box, bool top) const;
-    // The pixels of the last two texts laid out, each at most kRecentBytes, for finding what a
-    // letter typed on changed. Most of a text's pixels are clear, and every clear pixel looks
-    // alike on screen, so each row is kept as runs: a word (clear count << 16 | pixel count)
-    // and that many pixels, repeated to the row's end.
+    // The pixels of the last two texts laid out, each at most kRecentBytes as a texture, for
+    // finding what a letter typed on changed (shared with the cache in software).
     static constexpr std::size_t kRecentBytes = 512 * 1024;
     struct Recent {
         std::string key;
-        int w = 0, h = 0;
-        std::vector<std::uint32_t> runs;
-        std::vector<std::uint32_t> rowAt;  // where each row's runs start
-        void Keep(const std::uint32_t* px, int pitchPx, int width, int height);
-        void Row(int y, std::uint32_t* out) const;  // clear pixels come out as 0
+        std::shared_ptr<const PixelRuns> runs;
     };
     Recent recent_[2];
     int recentNext_ = 0;
     std::vector<std::uint32_t> rowA_, rowB_;  // one row of each, unpacked
-    const Recent* FindRecent(const std::string& key) const;
+    const PixelRuns* FindRecent(const std::string& key) const;
 };
 
 }  // namespace sd

@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/sdl/pixel_runs.h"
 
 namespace sd {
 
@@ -22,7 +25,36 @@ struct CachedTexture {
     SDL_Texture* tex = nullptr;  // null: the last try to make it failed (kept, so not retried)
     int w = 0, h = 0;
     std::int64_t lastUse = 0;  // the cache's frame when last found or made
+    // In software the pixels as runs, blended by hand; `tex` is then made from them only for
+    // what SDL must draw itself (a fade, a tint applied as it draws).
+    std::shared_ptr<const PixelRuns> runs;
+    std::size_t bytes = 0;  // what it counts against the budget
+    bool drawable() const { return tex || runs; }
 };
+
+// What an entry costs: its texture (or only the bookkeeping) and its runs.
+inline std::size_t EntryBytes(const CachedTexture& c) {
+    return TextureBytes(c.tex ? c.w : 0, c.tex ? c.h : 0) + (c.runs ? c.runs->bytes() : 0);
+}
+
+// A streaming texture of the runs' pixels (clear ones as 0, which every blend leaves alike).
+inline SDL_Texture* TextureFromRuns(SDL_Renderer* r, const PixelRuns& runs) {
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, runs.w, runs.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    for (int y = 0; y < runs.h; ++y)
+        runs.Row(y, reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) +
+                                                     std::ptrdiff_t(y) * pitch));
+    SDL_UnlockTexture(t);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
 
 template <class Key, class Hash = std::hash<Key>>
 class TextureCache {
@@ -40,20 +72,45 @@ class TextureCache {
         it->second->second.lastUse = frame_;
         return &it->second->second;
     }
-    // Takes `tex` (w x h) under `key`, making room first. A texture larger than the whole
+    // Takes `tex` (w x h) or `runs` under `key`, making room first. One larger than the whole
     // budget is not kept: it is destroyed and null returned, and the caller draws uncached.
-    CachedTexture* Insert(Key key, SDL_Texture* tex, int w, int h) {
-        std::size_t bytes = TextureBytes(w, h);
-        if (bytes > budget_) {
+    CachedTexture* Insert(Key key, SDL_Texture* tex, int w, int h,
+                          std::shared_ptr<const PixelRuns> runs = nullptr) {
+        CachedTexture c{tex, w, h, frame_, std::move(runs), 0};
+        c.bytes = EntryBytes(c);
+        if (c.bytes > budget_) {
             if (tex) SDL_DestroyTexture(tex);
             return nullptr;
         }
         Erase(key);
-        MakeRoom(bytes);
-        order_.emplace_front(std::move(key), CachedTexture{tex, w, h, frame_});
+        MakeRoom(c.bytes);
+        bytes_ += c.bytes;
+        order_.emplace_front(std::move(key), std::move(c));
         index_.emplace(order_.front().first, order_.begin());
-        bytes_ += bytes;
         return &order_.front().second;
+    }
+    // The texture of `key`'s entry, made from its runs the first time SDL must draw it, now
+    // the most recently used: kept beside the runs, or in their place when both would not fit
+    // the budget. Null when there is no entry or it cannot be made within the budget.
+    SDL_Texture* TextureOf(const Key& key, SDL_Renderer* r) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        CachedTexture& c = it->second->second;
+        if (c.tex || !c.runs) return c.tex;
+        const std::size_t tex = TextureBytes(c.runs->w, c.runs->h);
+        const bool beside = c.bytes + tex - TextureBytes(0, 0) <= budget_;
+        const std::size_t want = beside ? c.bytes + tex - TextureBytes(0, 0) : tex;
+        if (want > budget_) return nullptr;
+        order_.splice(order_.begin(), order_, it->second);
+        // Room first, never evicting the entry itself (first in the order).
+        bytes_ -= c.bytes;
+        while (order_.size() > 1 && bytes_ + want > budget_)
+            EraseEntry(std::prev(order_.end()));
+        c.tex = TextureFromRuns(r, *c.runs);
+        if (c.tex && !beside) c.runs = nullptr;
+        c.bytes = EntryBytes(c);
+        bytes_ += c.bytes;
+        return c.tex;
     }
     // Evicts the least recently used until `bytes` more would fit: called before making a
     // texture, so the new one and the ones it replaces are never held at once.
@@ -94,7 +151,7 @@ class TextureCache {
     using Iter = typename std::list<Entry>::iterator;
     void EraseEntry(Iter it) {
         if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        bytes_ -= TextureBytes(it->second.w, it->second.h);
+        bytes_ -= it->second.bytes;
         index_.erase(it->first);
         order_.erase(it);
     }

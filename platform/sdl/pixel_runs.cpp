@@ -1,0 +1,101 @@
+#include "platform/sdl/pixel_runs.h"
+
+#include <algorithm>
+
+#include "platform/sdl/soft_blend.h"
+
+namespace sd {
+
+namespace {
+
+// A clear gap shorter than this between visible pixels is kept in the run: the row kernel
+// does eight pixels a step, and a run costs it a call.
+constexpr int kMinGap = 8;
+constexpr int kMaxRun = 0xffff;
+
+bool Seen(std::uint32_t p) {
+    return (p >> 24) != 0;
+}
+
+}  // namespace
+
+void PixelRuns::Start(int width, int height) {
+    runs.clear();
+    rowAt.clear();
+    w = std::max(0, width);
+    h = 0;
+    if (w > 0) rowAt.reserve(std::size_t(std::max(0, height)));
+}
+
+void PixelRuns::AddRow(const std::uint32_t* row) {
+    if (w <= 0) return;
+    rowAt.push_back(std::uint32_t(runs.size()));
+    for (int x = 0; x < w;) {
+        int clear = 0;
+        while (x + clear < w && clear < kMaxRun && !Seen(row[x + clear]))
+            ++clear;
+        const int start = x + clear;
+        int end = start;
+        while (end < w && end - start < kMaxRun) {
+            if (Seen(row[end])) {
+                ++end;
+                continue;
+            }
+            int gap = end;
+            while (gap < w && gap - end < kMinGap && !Seen(row[gap]))
+                ++gap;
+            if (gap == w || gap - end >= kMinGap || gap - start > kMaxRun) break;
+            end = gap;
+        }
+        runs.push_back(std::uint32_t(clear) << 16 | std::uint32_t(end - start));
+        for (int i = start; i < end; ++i)
+            runs.push_back(Seen(row[i]) ? row[i] : 0u);
+        x = end;
+    }
+    ++h;
+}
+
+void PixelRuns::Fit() {
+    if (runs.capacity() > runs.size()) runs.shrink_to_fit();
+    if (rowAt.capacity() > rowAt.size()) rowAt.shrink_to_fit();
+}
+
+void PixelRuns::Keep(const std::uint32_t* px, int pitchPx, int width, int height) {
+    Start(width > 0 && height > 0 ? width : 0, height);
+    for (int y = 0; w > 0 && y < height; ++y)
+        AddRow(px + std::size_t(y) * std::size_t(pitchPx));
+    if (h == 0) w = 0;
+    Fit();
+}
+
+void PixelRuns::Row(int y, std::uint32_t* out) const {
+    std::size_t i = rowAt[std::size_t(y)];
+    for (int x = 0; x < w;) {
+        const std::uint32_t run = runs[i++];
+        const int clear = int(run >> 16), seen = int(run & 0xffffu);
+        std::fill(out + x, out + x + clear, 0u);
+        std::copy(runs.begin() + std::ptrdiff_t(i), runs.begin() + std::ptrdiff_t(i + seen),
+                  out + x + clear);
+        i += std::size_t(seen);
+        x += clear + seen;
+    }
+}
+
+void BlendRuns(const PixelRuns& img, int fx, int fy, int fw, int fh, std::uint32_t* dst,
+               std::ptrdiff_t pitch) {
+    const int x1 = fx + fw;
+    for (int y = 0; y < fh; ++y) {
+        const std::uint32_t* p = img.runs.data() + img.rowAt[std::size_t(fy + y)];
+        std::uint32_t* row = dst + y * pitch;
+        for (int x = 0; x < x1;) {
+            const std::uint32_t run = *p++;
+            const int start = x + int(run >> 16), end = start + int(run & 0xffffu);
+            const int a = std::max(start, fx), b = std::min(end, x1);
+            if (a < b) BlendPixelsRow(row + (a - fx), p + (a - start), b - a);
+            p += end - start;
+            x = end;
+        }
+    }
+}
+
+}  // namespace sd
