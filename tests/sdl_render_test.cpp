@@ -17,11 +17,14 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/draw_list_hash.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/pixel_runs.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_painter.h"
 #include "platform/sdl/soft_blend.h"
 #include "platform/sdl/soft_triangles.h"
 #include "platform/sdl/software_canvas.h"
+#include "platform/sdl/texture_cache.h"
 
 namespace sd {
 namespace {
@@ -225,6 +228,112 @@ TEST(SdlRenderTest, ColourBlendMatchesSdlsBlitterEverywhere) {
 // channel and every value under it (channels blend apart), alpha bytes included, onto
 // surfaces with and without alpha, however long the rows, and however their pixels mix
 // alphas.
+// A copy kept as runs blends to the very pixels of the same copy as a texture, wherever the
+// clip or the target's edges cut it, onto targets with and without alpha; and the texture made
+// of the runs for what SDL draws itself (a fade) gives SDL's pixels of the original.
+TEST(SdlRenderTest, RunsBlendAsTheirTextureDoes) {
+    const int w = 61, h = 12, tw = 96, th = 40;
+    std::vector<std::uint32_t> px(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t rgb =
+                std::uint32_t(x * 2654435761u + std::uint32_t(y) * 40503u) & 0xffffffu;
+            std::uint32_t a = std::uint32_t(x * 37 + y * 11) % 256;
+            if (y == 0) a = 0;                                        // a clear row
+            if (y == 1) a = 1 + a % 255;                              // all visible
+            if (y == 2) a = 255;                                      // all opaque
+            if (y >= 3 && (x * 7 + y * 13) % 11 < 4) a = 0;           // short gaps
+            if (y >= 3 && y % 2 && x >= 20 && x < 44) a = 0;          // a long gap
+            if (y == h - 1 && x > 0 && x < w - 1) a = 0;              // only its ends
+            px[std::size_t(y) * w + std::size_t(x)] = a << 24 | rgb;  // clear ones coloured
+        }
+    PixelRuns runs;
+    runs.Keep(px.data(), w, w, h);
+    ASSERT_EQ(runs.w, w);
+    ASSERT_EQ(runs.h, h);
+
+    struct Case {
+        const char* name;
+        SDL_Rect at;
+        SDL_Rect clip;  // w 0: none
+        std::uint8_t alpha;
+    };
+    const Case cases[] = {
+        {"whole", {10, 5, w, h}, {}, 255},
+        {"its top left part", {3, 2, 30, 7}, {}, 255},
+        {"off the left and top", {-9, -4, w, h}, {}, 255},
+        {"off the right and bottom", {50, 33, w, h}, {}, 255},
+        {"clipped through runs", {10, 5, w, h}, {17, 8, 23, 5}, 255},
+        {"clipped to one column", {10, 5, w, h}, {41, 0, 1, th}, 255},
+        {"clipped to one row", {10, 5, w, h}, {0, 9, tw, 1}, 255},
+        {"clipped away", {10, 5, w, h}, {0, 0, 5, 5}, 255},
+        {"faded", {10, 5, w, h}, {}, 128},
+        {"faded and clipped", {-3, 20, w, h}, {4, 22, 30, 6}, 77},
+    };
+    SmallWorld world;
+    for (bool wide : {true, false})
+        for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+            SetWideRows(wide);
+            SDL_Surface* target[2];
+            SDL_Renderer* r[2];
+            for (int i = 0; i < 2; ++i) {
+                target[i] = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, format);
+                ASSERT_NE(target[i], nullptr);
+                r[i] = SDL_CreateSoftwareRenderer(target[i]);
+                ASSERT_NE(r[i], nullptr);
+            }
+            SDL_Texture* tex = SDL_CreateTexture(r[0], SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, w, h);
+            ASSERT_NE(tex, nullptr);
+            SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_Texture* fromRuns = TextureFromRuns(r[1], runs);
+            ASSERT_NE(fromRuns, nullptr);
+            SdlPainter painter0(r[0], world.engine.images), painter1(r[1], world.engine.images);
+            painter0.SetTarget(target[0], nullptr);
+            painter1.SetTarget(target[1], nullptr);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (wide ? ", wide rows" : ", portable rows") +
+                             (format == SDL_PIXELFORMAT_RGB888 ? ", no alpha" : ""));
+                for (int i = 0; i < 2; ++i) {
+                    auto* p = static_cast<std::uint32_t*>(target[i]->pixels);
+                    for (int k = 0; k < tw * th; ++k)
+                        p[k] = std::uint32_t(k) * 2246822519u;
+                    SDL_RenderSetClipRect(r[i], c.clip.w > 0 ? &c.clip : nullptr);
+                }
+                if (c.alpha == 255) {
+                    ASSERT_TRUE(painter0.BlendCopy(tex, c.at));
+                    ASSERT_TRUE(painter1.BlendRuns(runs, c.at));
+                } else {
+                    const SDL_Rect part{0, 0, c.at.w, c.at.h};
+                    SDL_SetTextureAlphaMod(tex, c.alpha);
+                    SDL_SetTextureAlphaMod(fromRuns, c.alpha);
+                    SDL_RenderCopy(r[0], tex, &part, &c.at);
+                    SDL_RenderCopy(r[1], fromRuns, &part, &c.at);
+                    SDL_RenderFlush(r[0]);
+                    SDL_RenderFlush(r[1]);
+                }
+                const auto* a = static_cast<const std::uint32_t*>(target[0]->pixels);
+                const auto* b = static_cast<const std::uint32_t*>(target[1]->pixels);
+                int differ = 0, changed = 0;
+                for (int k = 0; k < tw * th; ++k) {
+                    differ += a[k] != b[k];
+                    changed += a[k] != std::uint32_t(k) * 2246822519u;
+                }
+                EXPECT_EQ(differ, 0);
+                // Something was drawn, unless the clip left nothing.
+                EXPECT_EQ(changed == 0, std::string(c.name) == "clipped away") << changed;
+            }
+            SDL_DestroyTexture(tex);
+            SDL_DestroyTexture(fromRuns);
+            for (int i = 0; i < 2; ++i) {
+                SDL_DestroyRenderer(r[i]);
+                SDL_FreeSurface(target[i]);
+            }
+        }
+    SetWideRows(true);
+}
+
 TEST(SdlRenderTest, CopyBlendMatchesSdlsBlitterEverywhere) {
     const int n = 256 * 256;
     std::vector<std::uint32_t> src(n), want(n), got(n);

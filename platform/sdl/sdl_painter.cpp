@@ -132,20 +132,23 @@ void SdlPainter::ScaleRows(const PixelImage& img, const SDL_Rect& src, const SDL
 CachedTexture* SdlPainter::ScaledCopy(const ScaledKey& key) {
     if (CachedTexture* c = scaled_.Find(key)) return c;
     if (TextureBytes(key.w, key.h) > scaled_.budget()) return nullptr;
-    // Room first, and the pixels scaled a row at a time into the runs: a copy of a screen's
-    // size never has the old copies, or a second buffer of itself, beside it.
+    // Room first, and the pixels scaled a band of rows at a time into the runs: a copy of a
+    // screen's size never has the old copies, or a second buffer of itself, beside it.
     scaled_.MakeRoom(TextureBytes(key.w, key.h));
     auto runs = std::make_shared<PixelRuns>();
     runs->Start(key.w, key.h);
-    copyRow_.resize(std::size_t(key.w));
+    const int band = std::max(1, 16384 / key.w);
+    copyRows_.resize(std::size_t(key.w) * std::size_t(std::min(band, key.h)));
     const SDL_Rect src{key.sx, key.sy, key.sw, key.sh}, dst{0, 0, key.w, key.h};
-    for (int y = 0; y < key.h; ++y) {
-        ScaleRows(*images_.Get(key.id), src, dst, {0, y, key.w, 1}, key.tint, key.flip,
-                  copyRow_.data(), key.w * 4);
-        runs->AddRow(copyRow_.data());
+    for (int y = 0; y < key.h; y += band) {
+        const int rows = std::min(band, key.h - y);
+        ScaleRows(*images_.Get(key.id), src, dst, {0, y, key.w, rows}, key.tint, key.flip,
+                  copyRows_.data(), key.w * 4);
+        for (int i = 0; i < rows; ++i)
+            runs->AddRow(copyRows_.data() + std::size_t(i) * std::size_t(key.w));
     }
     runs->Fit();
-    if (copyRow_.size() > 4096) std::vector<std::uint32_t>().swap(copyRow_);
+    if (copyRows_.size() > 16384) std::vector<std::uint32_t>().swap(copyRows_);
     return scaled_.Insert(key, nullptr, key.w, key.h, std::move(runs));
 }
 

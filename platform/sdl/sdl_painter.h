@@ -162,7 +162,7 @@ class SdlPainter {
     // Software only: copies at their drawn size, as runs, so a copy blends without scaling.
     TextureCache<ScaledKey, ScaledKeyHash> scaled_;
     std::vector<int> copyCols_;
-    std::vector<std::uint32_t> copyRow_;
+    std::vector<std::uint32_t> copyRows_;  // a band of a copy being made
     struct RecentMiss {
         std::size_t geom = 0;
         std::int64_t frame = -100;
