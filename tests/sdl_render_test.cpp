@@ -715,7 +715,7 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
                                     false,
                                     kLayerTerrain,
                                     0});
-    std::vector<std::string> words(200);
+    std::vector<std::string> words(200), faded(200);
     std::vector<std::size_t> peak(5, 0);
     for (int frame = 0; frame < 200; ++frame) {
         list.cameraPos = {0, -float(frame) * 1.5f};
@@ -749,6 +749,21 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
         words[std::size_t(frame)] = "Depth " + std::to_string(frame * 37) + " and more words";
         list.texts.push_back(
             {words[std::size_t(frame)], list.cameraPos, 1.2f, Color::White(), kLayerDefault, 0});
+        // Fading in: SDL draws these from a texture made of the cached pixels, counted too.
+        faded[std::size_t(frame)] = "Fading " + std::to_string(frame * 53) + " words";
+        list.texts.push_back({faded[std::size_t(frame)],
+                              {list.cameraPos.x, list.cameraPos.y - 2},
+                              1.2f,
+                              Color(1, 1, 1, 0.5f),
+                              kLayerDefault,
+                              1});
+        // And one tint fading each: tinted as SDL draws it, from a texture of the copy.
+        list.sprites.push_back({{pictures[std::size_t(frame / 20)]},
+                                {list.cameraPos.x + 2, list.cameraPos.y - 3, 3, 3},
+                                Color(1, 1, 1, 0.3f + float(frame % 7) / 10),
+                                false,
+                                kLayerDefault,
+                                13});
         canvas.Render(list);
         list.terrainRebuilt = false;
         std::vector<DrawCacheUse> uses = canvas.CacheUses();

@@ -12,6 +12,8 @@ namespace {
 // does eight pixels a step, and a run costs it a call.
 constexpr int kMinGap = 8;
 constexpr int kMaxRun = 0xffff;
+constexpr int kMinRun = 8;
+static_assert(kMinRun <= kMinGap + 1, "a run made longer never reaches the next");
 
 bool Seen(std::uint32_t p) {
     return (p >> 24) != 0;
@@ -34,7 +36,7 @@ void PixelRuns::AddRow(const std::uint32_t* row) {
         int clear = 0;
         while (x + clear < w && clear < kMaxRun && !Seen(row[x + clear]))
             ++clear;
-        const int start = x + clear;
+        int start = x + clear;
         int end = start;
         while (end < w && end - start < kMaxRun) {
             if (Seen(row[end])) {
@@ -46,6 +48,13 @@ void PixelRuns::AddRow(const std::uint32_t* row) {
                 ++gap;
             if (gap == w || gap - end >= kMinGap || gap - start > kMaxRun) break;
             end = gap;
+        }
+        // At least eight where the row has room (clear pixels around it, kept as 0): the row
+        // kernel's wide pass.
+        if (end > start && end - start < kMinRun) {
+            end = std::min(w, start + kMinRun);
+            start = std::max(x, end - kMinRun);
+            clear = start - x;
         }
         runs.push_back(std::uint32_t(clear) << 16 | std::uint32_t(end - start));
         for (int i = start; i < end; ++i)
@@ -84,6 +93,7 @@ void PixelRuns::Row(int y, std::uint32_t* out) const {
 void BlendRuns(const PixelRuns& img, int fx, int fy, int fw, int fh, std::uint32_t* dst,
                std::ptrdiff_t pitch) {
     const int x1 = fx + fw;
+    const PixelsRowBlend wide = LongPixelsRow();
     for (int y = 0; y < fh; ++y) {
         const std::uint32_t* p = img.runs.data() + img.rowAt[std::size_t(fy + y)];
         std::uint32_t* row = dst + y * pitch;
@@ -91,7 +101,10 @@ void BlendRuns(const PixelRuns& img, int fx, int fy, int fw, int fh, std::uint32
             const std::uint32_t run = *p++;
             const int start = x + int(run >> 16), end = start + int(run & 0xffffu);
             const int a = std::max(start, fx), b = std::min(end, x1);
-            if (a < b) BlendPixelsRow(row + (a - fx), p + (a - start), b - a);
+            if (b - a >= 8)
+                wide(row + (a - fx), p + (a - start), b - a);
+            else if (a < b)
+                BlendPixelsRow(row + (a - fx), p + (a - start), b - a);
             p += end - start;
             x = end;
         }

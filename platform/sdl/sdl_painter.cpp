@@ -149,7 +149,9 @@ CachedTexture* SdlPainter::ScaledCopy(const ScaledKey& key) {
     }
     runs->Fit();
     if (copyRows_.size() > 16384) std::vector<std::uint32_t>().swap(copyRows_);
-    return scaled_.Insert(key, nullptr, key.w, key.h, std::move(runs));
+    if (runs->Sparse()) return scaled_.Insert(key, nullptr, key.w, key.h, std::move(runs));
+    SDL_Texture* copy = TextureFromRuns(r_, *runs);
+    return copy ? scaled_.Insert(key, copy, key.w, key.h) : nullptr;
 }
 
 // What the copy would put there, blended as SDL blends an opaque pixel (it replaces what is
@@ -274,8 +276,8 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
             }
             if (BlendFill(dst, a << 24 | ch(24) << 16 | ch(16) << 8 | ch(8))) return;
         }
-        // Modulated, or where it cannot be blended by hand, SDL draws it from a texture of the
-        // runs (made once, kept in the entry).
+        // Modulated, or where it cannot be blended by hand, SDL draws it from a texture made of
+        // the runs (once, in their place).
         SDL_Texture* tex = nullptr;
         auto texture = [&] {
             if (tex) return tex;

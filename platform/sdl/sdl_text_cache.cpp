@@ -82,9 +82,14 @@ CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Col
         recent_[recentNext_] = {keyBuf_, runs};
         recentNext_ = 1 - recentNext_;
     }
-    // In software the runs alone: a texture is made of them only when SDL must draw them.
+    // In software the runs alone (a texture is made of them only when SDL must draw them), or
+    // when they are not worth it a streaming texture, which BlendCopy can read.
     SDL_Texture* tex = nullptr;
-    if (!painter_.software() || !runs) {
+    if (painter_.software() && runs && !runs->Sparse()) {
+        tex = TextureFromRuns(r_, *runs);
+        runs = nullptr;
+    }
+    if (!tex && (!painter_.software() || !runs)) {
         runs = nullptr;
         tex = SDL_CreateTextureFromSurface(r_, s);
         if (tex) {
@@ -121,12 +126,12 @@ void SdlTextCache::Draw(const std::string& text, int px, bool bold, Color color,
     // Unmodulated, blended by hand as SDL's blitter would blend it.
     if (a == 255 && c->runs && painter_.BlendRuns(*c->runs, dst)) return;
     if (a == 255 && c->tex && painter_.software() && painter_.BlendCopy(c->tex, dst)) return;
-    // Anything else SDL draws, from a texture of the runs made now (kept in the entry).
+    // Anything else SDL draws, from a texture made of the runs now (kept in their place).
     SDL_Texture* tex = c->tex;
     SDL_Texture* once = nullptr;
     if (!tex && c == &oneOff_) tex = oneOff_.tex = TextureFromRuns(r_, *c->runs);
     if (!tex) tex = cache_.TextureOf(keyBuf_, r_);
-    if (!tex) tex = once = TextureFromRuns(r_, *c->runs);  // it would not fit the budget
+    if (!tex && c->runs) tex = once = TextureFromRuns(r_, *c->runs);  // too large to keep
     if (!tex) return;
     SDL_SetTextureAlphaMod(tex, a);
     SDL_RenderCopy(r_, tex, nullptr, &dst);

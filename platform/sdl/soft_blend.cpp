@@ -238,6 +238,13 @@ void BlendPixelsRow(std::uint32_t* __restrict row, const std::uint32_t* __restri
     std::memcpy(row, d, left);
 }
 
+PixelsRowBlend LongPixelsRow() {
+#ifdef SD_BLEND_AVX2
+    if (WideRows()) return BlendPixelsRowAvx2;
+#endif
+    return BlendPixelsRow;
+}
+
 void BlendPixelsRows(std::uint32_t* row, std::ptrdiff_t rowPitch, const std::uint32_t* src,
                      std::ptrdiff_t srcPitch, int n, int rows) {
 #ifdef SD_BLEND_AVX2

@@ -17,6 +17,10 @@ void BlendColorRow(std::uint32_t* row, int n, std::uint32_t argb);
 // of the same size: a clear pixel leaves what is below, an opaque one replaces it, any other as
 // above, the alpha channel counting s as 255.
 void BlendPixelsRow(std::uint32_t* row, const std::uint32_t* src, int n);
+// The one of them for rows of eight or more, chosen once for many short rows (a copy kept as
+// runs of its visible pixels).
+using PixelsRowBlend = void (*)(std::uint32_t* row, const std::uint32_t* src, int n);
+PixelsRowBlend LongPixelsRow();
 // The same for `rows` rows of `n`, each `rowPitch` and `srcPitch` pixels below the last.
 void BlendPixelsRows(std::uint32_t* row, std::ptrdiff_t rowPitch, const std::uint32_t* src,
                      std::ptrdiff_t srcPitch, int n, int rows);

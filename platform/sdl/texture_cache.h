@@ -25,8 +25,8 @@ struct CachedTexture {
     SDL_Texture* tex = nullptr;  // null: the last try to make it failed (kept, so not retried)
     int w = 0, h = 0;
     std::int64_t lastUse = 0;  // the cache's frame when last found or made
-    // In software the pixels as runs, blended by hand; `tex` is then made from them only for
-    // what SDL must draw itself (a fade, a tint applied as it draws).
+    // In software the pixels as runs, blended by hand; a `tex` is made of them (in their place)
+    // only for what SDL must draw itself (a fade, a tint applied as it draws).
     std::shared_ptr<const PixelRuns> runs;
     std::size_t bytes = 0;  // what it counts against the budget
     bool drawable() const { return tex || runs; }
@@ -89,17 +89,16 @@ class TextureCache {
         index_.emplace(order_.front().first, order_.begin());
         return &order_.front().second;
     }
-    // The texture of `key`'s entry, made from its runs the first time SDL must draw it, now
-    // the most recently used: kept beside the runs, or in their place when both would not fit
-    // the budget. Null when there is no entry or it cannot be made within the budget.
+    // The texture of `key`'s entry, made from its runs the first time SDL must draw it (now
+    // the most recently used), in their place: what is drawn that way once mostly is again,
+    // and BlendCopy blends it as the runs would. Null when there is no entry or it cannot be
+    // made within the budget.
     SDL_Texture* TextureOf(const Key& key, SDL_Renderer* r) {
         auto it = index_.find(key);
         if (it == index_.end()) return nullptr;
         CachedTexture& c = it->second->second;
         if (c.tex || !c.runs) return c.tex;
-        const std::size_t tex = TextureBytes(c.runs->w, c.runs->h);
-        const bool beside = c.bytes + tex - TextureBytes(0, 0) <= budget_;
-        const std::size_t want = beside ? c.bytes + tex - TextureBytes(0, 0) : tex;
+        const std::size_t want = TextureBytes(c.w, c.h);
         if (want > budget_) return nullptr;
         order_.splice(order_.begin(), order_, it->second);
         // Room first, never evicting the entry itself (first in the order).
@@ -107,7 +106,7 @@ class TextureCache {
         while (order_.size() > 1 && bytes_ + want > budget_)
             EraseEntry(std::prev(order_.end()));
         c.tex = TextureFromRuns(r, *c.runs);
-        if (c.tex && !beside) c.runs = nullptr;
+        if (c.tex) c.runs = nullptr;
         c.bytes = EntryBytes(c);
         bytes_ += c.bytes;
         return c.tex;
