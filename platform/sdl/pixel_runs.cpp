@@ -26,40 +26,37 @@ void PixelRuns::Start(int width, int height) {
     rowAt.clear();
     w = std::max(0, width);
     h = 0;
-    if (w > 0) rowAt.reserve(std::size_t(std::max(0, height)));
+    if (w <= 0) return;
+    rowAt.reserve(std::size_t(std::max(0, height)));
+    // Room for runs worth keeping (half the pixels) without growing as the rows come.
+    runs.reserve(std::size_t(w) * std::size_t(std::max(0, height)) / 2 + 2 * std::size_t(w));
 }
 
 void PixelRuns::AddRow(const std::uint32_t* row) {
     if (w <= 0) return;
     rowAt.push_back(std::uint32_t(runs.size()));
     for (int x = 0; x < w;) {
-        int clear = 0;
-        while (x + clear < w && clear < kMaxRun && !Seen(row[x + clear]))
-            ++clear;
-        int start = x + clear;
-        int end = start;
-        while (end < w && end - start < kMaxRun) {
-            if (Seen(row[end])) {
-                ++end;
-                continue;
-            }
-            int gap = end;
-            while (gap < w && gap - end < kMinGap && !Seen(row[gap]))
-                ++gap;
-            if (gap == w || gap - end >= kMinGap || gap - start > kMaxRun) break;
-            end = gap;
+        int start = x;
+        while (start < w && start - x < kMaxRun && !Seen(row[start]))
+            ++start;
+        // On through gaps shorter than kMinGap; `last` is past the last visible pixel.
+        int end = start, last = start;
+        while (end < w && end - start < kMaxRun && end - last < kMinGap)
+            if (Seen(row[end++])) last = end;
+        // At least eight where the row has room (clear pixels around it): the row kernel's
+        // wide pass.
+        if (last > start && last - start < kMinRun) {
+            last = std::min(w, start + kMinRun);
+            start = std::max(x, last - kMinRun);
         }
-        // At least eight where the row has room (clear pixels around it, kept as 0): the row
-        // kernel's wide pass.
-        if (end > start && end - start < kMinRun) {
-            end = std::min(w, start + kMinRun);
-            start = std::max(x, end - kMinRun);
-            clear = start - x;
-        }
-        runs.push_back(std::uint32_t(clear) << 16 | std::uint32_t(end - start));
-        for (int i = start; i < end; ++i)
-            runs.push_back(Seen(row[i]) ? row[i] : 0u);
-        x = end;
+        runs.push_back(std::uint32_t(start - x) << 16 | std::uint32_t(last - start));
+        const std::size_t at = runs.size();
+        runs.insert(runs.end(), row + start, row + last);
+        // Clear pixels kept in a run as 0, like every clear pixel.
+        std::uint32_t* p = runs.data() + at;
+        for (int i = 0; i < last - start; ++i)
+            p[i] = p[i] >> 24 ? p[i] : 0u;
+        x = last;
     }
     ++h;
 }
