@@ -23,9 +23,9 @@ struct PixelRuns {
     void Fit();                                 // the vectors at their size
     void Row(int y, std::uint32_t* out) const;  // clear pixels come out as 0
     std::size_t bytes() const { return (runs.capacity() + rowAt.capacity()) * 4; }
-    // At most half the pixels kept: below that, the runs' own words and calls cost more than
-    // the clear pixels they skip, and a plain copy is kept instead.
-    bool Sparse() const { return bytes() <= std::size_t(w) * std::size_t(h) * 2; }
+    // At most `share` of the plain pixels' bytes: past that, a plain copy costs less (a
+    // picture drawn row by row in full pays for each row's runs more than they skip).
+    bool Within(double share) const { return double(bytes()) <= share * 4.0 * w * h; }
 };
 
 // The part (fx, fy, fw, fh) of `img` blended onto `dst` (that part's top left, rows `pitch`

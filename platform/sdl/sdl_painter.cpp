@@ -132,26 +132,41 @@ void SdlPainter::ScaleRows(const PixelImage& img, const SDL_Rect& src, const SDL
 CachedTexture* SdlPainter::ScaledCopy(const ScaledKey& key) {
     if (CachedTexture* c = scaled_.Find(key)) return c;
     if (TextureBytes(key.w, key.h) > scaled_.budget()) return nullptr;
-    // Room first, and the pixels scaled a band of rows at a time into the runs: a copy of a
-    // screen's size never has the old copies, or a second buffer of itself, beside it.
+    // Room first, and the pixels scaled straight into the texture: a copy of a screen's size
+    // never has the old copies, or a second buffer of itself, beside it.
     scaled_.MakeRoom(TextureBytes(key.w, key.h));
-    auto runs = std::make_shared<PixelRuns>();
-    runs->Start(key.w, key.h);
-    const int band = std::max(1, 16384 / key.w);
-    copyRows_.resize(std::size_t(key.w) * std::size_t(std::min(band, key.h)));
-    const SDL_Rect src{key.sx, key.sy, key.sw, key.sh}, dst{0, 0, key.w, key.h};
-    for (int y = 0; y < key.h; y += band) {
-        const int rows = std::min(band, key.h - y);
-        ScaleRows(*images_.Get(key.id), src, dst, {0, y, key.w, rows}, key.tint, key.flip,
-                  copyRows_.data(), key.w * 4);
-        for (int i = 0; i < rows; ++i)
-            runs->AddRow(copyRows_.data() + std::size_t(i) * std::size_t(key.w));
+    SDL_Texture* copy =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, key.w, key.h);
+    if (!copy) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
     }
-    runs->Fit();
-    if (copyRows_.size() > 16384) std::vector<std::uint32_t>().swap(copyRows_);
-    if (runs->Sparse()) return scaled_.Insert(key, nullptr, key.w, key.h, std::move(runs));
-    SDL_Texture* copy = TextureFromRuns(r_, *runs);
-    return copy ? scaled_.Insert(key, copy, key.w, key.h) : nullptr;
+    const SDL_Rect dst{0, 0, key.w, key.h};
+    ScaleRows(*images_.Get(key.id), {key.sx, key.sy, key.sw, key.sh}, dst, dst, key.tint, key.flip,
+              pixels, pitch);
+    // Mostly clear (an icon, a bubble): kept as runs of its visible pixels instead, which
+    // cost less to keep and to blend; a copy mostly seen blends fastest whole.
+    const auto* px = static_cast<const std::uint32_t*>(pixels);
+    std::size_t clear = 0;
+    for (int y = 0; y < key.h; ++y)
+        for (int x = 0; x < key.w; ++x)
+            clear += (px[std::size_t(y) * std::size_t(pitch / 4) + std::size_t(x)] >> 24) == 0;
+    std::shared_ptr<PixelRuns> runs;
+    if (clear * 2 >= std::size_t(key.w) * std::size_t(key.h)) {
+        runs = std::make_shared<PixelRuns>();
+        runs->Keep(px, pitch / 4, key.w, key.h);
+        if (!runs->Within(0.5)) runs = nullptr;
+    }
+    SDL_UnlockTexture(copy);
+    if (runs) {
+        SDL_DestroyTexture(copy);
+        return scaled_.Insert(key, nullptr, key.w, key.h, std::move(runs));
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return scaled_.Insert(key, copy, key.w, key.h);
 }
 
 // What the copy would put there, blended as SDL blends an opaque pixel (it replaces what is

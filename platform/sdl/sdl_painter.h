@@ -159,10 +159,10 @@ class SdlPainter {
     TextureCache<ImageId> imageTex_;
     CachedTexture oneOffImage_;  // a picture larger than the whole budget, until the next one
     ImageId oneOffId_ = -1;
-    // Software only: copies at their drawn size, as runs, so a copy blends without scaling.
+    // Software only: copies at their drawn size (mostly clear ones as runs), so a copy blends
+    // without scaling.
     TextureCache<ScaledKey, ScaledKeyHash> scaled_;
     std::vector<int> copyCols_;
-    std::vector<std::uint32_t> copyRows_;  // a band of a copy being made
     struct RecentMiss {
         std::size_t geom = 0;
         std::int64_t frame = -100;

@@ -83,9 +83,10 @@ CachedTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, Col
         recentNext_ = 1 - recentNext_;
     }
     // In software the runs alone (a texture is made of them only when SDL must draw them), or
-    // when they are not worth it a streaming texture, which BlendCopy can read.
+    // when they are no smaller a streaming texture, which BlendCopy can read. A text's rows
+    // are short, and their runs cost little beside them.
     SDL_Texture* tex = nullptr;
-    if (painter_.software() && runs && !runs->Sparse()) {
+    if (painter_.software() && runs && !runs->Within(1.0)) {
         tex = TextureFromRuns(r_, *runs);
         runs = nullptr;
     }
