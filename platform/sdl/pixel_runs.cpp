@@ -12,8 +12,7 @@ namespace {
 // does eight pixels a step, and a run costs it a call.
 constexpr int kMinGap = 8;
 constexpr int kMaxRun = 0xffff;
-constexpr int kMinRun = 8;
-static_assert(kMinRun <= kMinGap + 1, "a run made longer never reaches the next");
+static_assert(kMinGap >= 7, "a run made up to eights never reaches the next");
 
 bool Seen(std::uint32_t p) {
     return (p >> 24) != 0;
@@ -43,11 +42,12 @@ void PixelRuns::AddRow(const std::uint32_t* row) {
         int end = start, last = start;
         while (end < w && end - start < kMaxRun && end - last < kMinGap)
             if (Seen(row[end++])) last = end;
-        // At least eight where the row has room (clear pixels around it): the row kernel's
-        // wide pass.
-        if (last > start && last - start < kMinRun) {
-            last = std::min(w, start + kMinRun);
-            start = std::max(x, last - kMinRun);
+        // A whole number of eights where the row has room (clear pixels around it): the row
+        // kernel then takes no ragged last step.
+        if (last > start) {
+            const int want = std::min(kMaxRun, (last - start + 7) / 8 * 8);
+            last = std::min(w, start + want);
+            start = std::max(x, last - want);
         }
         runs.push_back(std::uint32_t(start - x) << 16 | std::uint32_t(last - start));
         const std::size_t at = runs.size();

@@ -151,9 +151,13 @@ CachedTexture* SdlPainter::ScaledCopy(const ScaledKey& key) {
     // cost less to keep and to blend; a copy mostly seen blends fastest whole.
     const auto* px = static_cast<const std::uint32_t*>(pixels);
     std::size_t clear = 0;
-    for (int y = 0; y < key.h; ++y)
+    for (int y = 0; y < key.h; ++y) {
+        const std::uint32_t* row = px + std::size_t(y) * std::size_t(pitch / 4);
+        std::uint32_t n = 0;  // in 32 bits, so the count vectorises
         for (int x = 0; x < key.w; ++x)
-            clear += (px[std::size_t(y) * std::size_t(pitch / 4) + std::size_t(x)] >> 24) == 0;
+            n += row[x] < 0x01000000u;
+        clear += n;
+    }
     std::shared_ptr<PixelRuns> runs;
     if (clear * 2 >= std::size_t(key.w) * std::size_t(key.h)) {
         runs = std::make_shared<PixelRuns>();
