@@ -12,8 +12,9 @@ namespace sd {
 struct PixelRuns {
     int w = 0, h = 0;
     // Each row: a word (clear count << 16 | pixel count) and that many ARGB pixels, repeated
-    // to the row's end. Short clear gaps between visible pixels are kept as pixels of 0 (they
-    // blend as clear ones do): fewer, longer runs for the row kernel.
+    // to the row's end. Clear gaps under eight pixels between visible ones, and what rounds a
+    // run up to eights, are kept as pixels of 0 (they blend as clear ones do): fewer runs,
+    // each a whole number of the row kernel's steps.
     std::vector<std::uint32_t> runs;
     std::vector<std::uint32_t> rowAt;  // where each row's runs start
     void Keep(const std::uint32_t* px, int pitchPx, int width, int height);
