@@ -453,7 +453,9 @@ bool SdlTerrainCache::BlitScaled(Chunk& c, int sx0, int sx1, const std::vector<i
         if (!c.scaled.empty()) bytes_ -= TextureBytes(c.scaledW, c.scaledH);
         c.scaledW = w;
         c.scaledH = c.h;
-        c.scaled.resize(std::size_t(w) * std::size_t(c.h));
+        // A fresh vector of just this size: resized up from a narrower copy, the old one
+        // would be given room for twice that, bytes the budget never counts.
+        std::vector<std::uint32_t>(std::size_t(w) * std::size_t(c.h)).swap(c.scaled);
         bytes_ += TextureBytes(w, c.h);
         c.drawn = key_;
         SDL_Rect clip;
