@@ -52,6 +52,36 @@ TEST_F(DrawListTest, TerrainIsListedOnlyWhenItChanged) {
     EXPECT_TRUE(list.terrain.empty());
 }
 
+// Terrain comes out by order, in the order it was made within one: with the few orders a
+// level uses, and with more than the listing makes a pass for.
+TEST_F(DrawListTest, TerrainIsListedByOrderThenAsMade) {
+    for (int orders : {3, 12}) {
+        SCOPED_TRACE(orders);
+        Scene& s = *engine.activeScene();
+        const ImageId white = engine.images.Find("ui/white");
+        for (int i = 0; i < 40; ++i) {
+            auto& r = s.Create("t").Add<SpriteRenderer>();
+            r.sprite = {white};
+            r.SetLayer(kLayerTerrain);
+            r.sortingOrder = (i * 7) % orders - 1;  // -1 .. orders - 2, interleaved
+            r.size = {1, 1};
+            r.gameObject().SetPosition({float(orders * 100 + i), 0, 0});
+            s.Awake(r.gameObject());
+        }
+        BuildDrawList(s, list, 0);
+        ASSERT_TRUE(list.terrainRebuilt);
+        ASSERT_EQ(list.terrain.size(), orders == 3 ? 41u : 81u);
+        for (std::size_t i = 1; i < list.terrain.size(); ++i) {
+            const DrawSprite &a = list.terrain[i - 1], &b = list.terrain[i];
+            ASSERT_LE(a.order, b.order) << i;
+            // Made later within a batch, or the block made before every batch.
+            if (a.order == b.order && a.world.x >= 100 && b.world.x >= 100) {
+                EXPECT_LT(a.world.x, b.world.x) << i;
+            }
+        }
+    }
+}
+
 TEST_F(DrawListTest, ParticlesAreSpritesThatFadeAndGo) {
     Scene& s = *engine.activeScene();
     engine.Frame(1 / 60.f);  // emits

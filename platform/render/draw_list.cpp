@@ -100,12 +100,41 @@ void BuildDrawList(Scene& scene, DrawList& out, std::uint64_t cachedTerrainVersi
     if (scene.terrainVersion != cachedTerrainVersion) {
         out.terrainRebuilt = true;
         // A drawer may take the list's terrain away: it is made again at its size at once.
-        out.terrain.reserve(scene.Registered(Reg::TerrainSprite).size());
-        for (Component* c : scene.Registered(Reg::TerrainSprite))
-            AddSprite(*static_cast<SpriteRenderer*>(c), out.terrain);
-        std::stable_sort(
-            out.terrain.begin(), out.terrain.end(),
-            [](const DrawSprite& a, const DrawSprite& b) { return a.order < b.order; });
+        const auto& terrain = scene.Registered(Reg::TerrainSprite);
+        out.terrain.reserve(terrain.size());
+        // In order, the same order within one as they were made: a pass for each order the
+        // terrain uses (a level has a few), rather than a stable sort's buffer of half a
+        // level's sprites on every block broken.
+        constexpr int kPasses = 8;
+        int orders[kPasses];
+        int n = 0;
+        for (Component* c : terrain) {
+            const int o = static_cast<SpriteRenderer*>(c)->sortingOrder;
+            int at = 0;  // kept in ascending order as they are found
+            while (at < n && orders[at] < o)
+                ++at;
+            if (at < n && orders[at] == o) continue;
+            if (n == kPasses) {
+                n = -1;
+                break;
+            }
+            for (int k = n++; k > at; --k)
+                orders[k] = orders[k - 1];
+            orders[at] = o;
+        }
+        if (n >= 0) {
+            for (int k = 0; k < n; ++k)
+                for (Component* c : terrain) {
+                    auto* r = static_cast<SpriteRenderer*>(c);
+                    if (r->sortingOrder == orders[k]) AddSprite(*r, out.terrain);
+                }
+        } else {
+            for (Component* c : terrain)
+                AddSprite(*static_cast<SpriteRenderer*>(c), out.terrain);
+            std::stable_sort(
+                out.terrain.begin(), out.terrain.end(),
+                [](const DrawSprite& a, const DrawSprite& b) { return a.order < b.order; });
+        }
     }
     for (Component* c : scene.Registered(Reg::Sprite))
         AddSprite(*static_cast<SpriteRenderer*>(c), out.sprites);

@@ -387,6 +387,8 @@ void SdlRenderer::Draw(Scene& scene) {
     if (&scene != lastScene_ || scene.frame < lastSceneFrame_) terrainVersion_ = 0;
     lastScene_ = &scene;
     lastSceneFrame_ = scene.frame;
+    // A new terrain is listed in the room of the one the cache holds, not beside it.
+    if (scene.terrainVersion != terrainVersion_) list_.terrain = terrain_.Release();
     BuildDrawList(scene, list_, terrainVersion_);
     // Only for frames without the world (cutscenes, menus): over the world, the rasteriser's
     // threads wait twice a frame for a kept frame (drawn into, then copied out), and with a

@@ -171,6 +171,7 @@ void SdlTerrainCache::DrawChunk(Chunk& c) {
     SDL_SetRenderDrawColor(painter_.renderer(), 0, 0, 0, 0);
     SDL_RenderClear(painter_.renderer());
     for (std::uint32_t i : c.sprites) {
+        if (i >= terrain_.size()) break;  // given back, not yet taken again
         const DrawSprite& s = terrain_[i];
         int x0 = Round((s.world.x - originX_) * kArtPx) - c.x;
         int x1 = Round((s.world.x + s.world.w - originX_) * kArtPx) - c.x;

@@ -28,6 +28,13 @@ class SdlTerrainCache {
     void Update(const std::vector<DrawSprite>& terrain);
     // The same, taking the sprites rather than a copy of them.
     void Take(std::vector<DrawSprite>&& terrain);
+    // Gives the sprites back, so the next terrain is listed in their room rather than beside
+    // them; nothing is drawn until it is taken.
+    std::vector<DrawSprite> Release() {
+        std::vector<DrawSprite> out;
+        out.swap(terrain_);
+        return out;
+    }
     // The strips in view onto the output, each drawn first if it is marked or was evicted.
     void Blit(const WorldView& view);
     // Marks in `rows` (h of them, cleared first) the output rows, w wide from column 0, that
