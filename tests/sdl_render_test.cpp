@@ -682,6 +682,66 @@ TEST(SdlRenderTest, TerrainCacheFollowsChangesAndSceneSwitches) {
 // A long session shows far more different pictures, texts and terrain than fit in memory: each
 // draw cache stays within its byte budget, frame after frame, while still being used, and what
 // it draws after evicting stays right.
+// A picture of one colour, scaled and tinted, looks as one with a single other pixel does
+// away from that pixel (on screen by hand, larger than a tile, and into a strip of terrain,
+// where SDL blends it), and on screen it holds no copy of its pixels.
+TEST(SdlRenderTest, OneColourPictureLooksAsACopyWouldWithoutOne) {
+    MemoryPrefs prefs;
+    NullAudio audio;
+    Engine engine{prefs, audio, 1};
+    const ImageId plain = engine.images.Add("plain", PixelImage(16, 16, Rgba(200, 40, 90, 230)));
+    PixelImage marked(16, 16, Rgba(200, 40, 90, 230));
+    marked.at(0, 0) = Rgba(10, 250, 10);
+    const ImageId odd = engine.images.Add("marked", std::move(marked));
+    struct Case {
+        const char* name;
+        float size;  // world units, 60 output pixels each
+        Color tint;
+        bool terrain;
+    };
+    const Case cases[] = {{"opaque tint", 2, Color(0.5f, 1, 1, 1), false},
+                          {"see-through", 2, Color(1, 0.8f, 1, 0.5f), false},
+                          {"past a tile", 4, Color(1, 1, 1, 0.6f), false},
+                          {"terrain strip", 2, Color(1, 1, 1, 0.5f), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> seen[2];
+        for (int k = 0; k < 2; ++k) {
+            SoftwareCanvas canvas(engine.images, engine.log);
+            ASSERT_TRUE(canvas.ok());
+            DrawList list;
+            list.hasCamera = true;
+            const DrawSprite sprite{{k ? odd : plain},
+                                    {-c.size / 2, -c.size / 2, c.size, c.size},
+                                    c.tint,
+                                    false,
+                                    c.terrain ? int(kLayerTerrain) : int(kLayerDefault),
+                                    0};
+            (c.terrain ? list.terrain : list.sprites).push_back(sprite);
+            list.terrainRebuilt = c.terrain;
+            list.terrainVersion = 1;
+            canvas.Render(list);
+            // Inside the picture, clear of its first row and column of source pixels.
+            const int half = int(c.size * 30), cell = int(c.size * 60 / 16) + 1;
+            for (int y = 640 - half + cell; y < 640 + half - 1; y += 3)
+                for (int x = 360 - half + cell; x < 360 + half - 1; x += 3)
+                    seen[k].push_back(canvas.Pixel(x, y));
+            if (k == 0 && !c.terrain) {
+                for (const DrawCacheUse& u : canvas.CacheUses())
+                    if (std::string(u.name) == "scaled copies") {
+                        EXPECT_LE(u.bytes, 256u);
+                    }
+            }
+        }
+        ASSERT_EQ(seen[0].size(), seen[1].size());
+        long differ = 0;
+        for (std::size_t i = 0; i < seen[0].size(); ++i)
+            differ += seen[0][i] != seen[1][i];
+        EXPECT_EQ(differ, 0) << "of " << seen[0].size();
+        EXPECT_NE(seen[0].front(), 0u);
+    }
+}
+
 TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
     MemoryPrefs prefs;
     NullAudio audio;
@@ -693,11 +753,14 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
     for (int i = 0; i < 64; ++i)
         atlasPixels.at(i, i) = Rgba(30, 30, 200, 128);
     ImageId atlas = engine.images.Add("atlas", std::move(atlasPixels));
-    // And a picture never drawn before each frame, as a long story shows them.
+    // And a picture never drawn before each frame, as a long story shows them (not of one
+    // colour, which is drawn as a fill without a copy).
     std::vector<ImageId> pictures;
-    for (int i = 0; i < 200; ++i)
-        pictures.push_back(engine.images.Add("picture" + std::to_string(i),
-                                             PixelImage(128, 128, Rgba(i, 100, 100))));
+    for (int i = 0; i < 200; ++i) {
+        PixelImage picture(128, 128, Rgba(i, 100, 100));
+        picture.at(64, 64) = Rgba(255, 255, 255);
+        pictures.push_back(engine.images.Add("picture" + std::to_string(i), std::move(picture)));
+    }
     SoftwareCanvas canvas(engine.images, engine.log);
     ASSERT_TRUE(canvas.ok());
     ASSERT_EQ(canvas.CacheUses().size(), 5u);

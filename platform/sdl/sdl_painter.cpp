@@ -130,7 +130,10 @@ void SdlPainter::ScaleRows(const PixelImage& img, const SDL_Rect& src, const SDL
 // that changes every frame (a fade) is applied to an untinted copy as it is drawn instead, so
 // a fade does not make a copy a frame.
 CachedTexture* SdlPainter::ScaledCopy(const ScaledKey& key) {
-    if (CachedTexture* c = scaled_.Find(key)) return c;
+    if (CachedTexture* c = scaled_.Find(key)) {
+        if (c->drawable()) return c;
+        scaled_.Erase(key);  // a one-colour picture's key alone: its pixels are wanted now
+    }
     if (TextureBytes(key.w, key.h) > scaled_.budget()) return nullptr;
     // Room first, and the pixels scaled straight into the texture: a copy of a screen's size
     // never has the old copies, or a second buffer of itself, beside it.
@@ -252,10 +255,11 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
     bool plain = dst.w == src.w && dst.h == src.h && !flip && packed == 0xffffffffu;
     if (software_ && !plain) {
         constexpr int kTile = 128;
-        const bool tiled = SourceUniform(id, src) && (dst.w > kTile || dst.h > kTile);
+        const bool uniform = SourceUniform(id, src);
+        const bool tiled = uniform && (dst.w > kTile || dst.h > kTile);
         const SDL_Rect size =
             tiled ? SDL_Rect{0, 0, std::min(dst.w, kTile), std::min(dst.h, kTile)} : dst;
-        if (tiled) flip = false;
+        if (uniform) flip = false;
         // A copy this large would hold much of the budget for one picture (a cutscene's
         // backdrop): an opaque one is scaled onto the target as it is drawn, the same pixels.
         if (!tiled && std::int64_t(dst.w) * dst.h >= kDirectPixels &&
@@ -274,9 +278,12 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
             recentMisses_[missNext_++ % recentMisses_.size()] = {geom, frame_};
             modulate = moving;
             if (moving) key.tint = 0xffffffffu;
-            copy = ScaledCopy(key);
+            // One colour, drawn as a fill of it below: only its key is kept (so a tint that
+            // moves is still seen moving), not a copy of pixels that are never read.
+            copy = uniform && !modulate ? scaled_.Insert(key, nullptr, size.w, size.h)
+                                        : ScaledCopy(key);
         }
-        if (copy && !modulate && tiled) {
+        if (copy && !modulate && uniform) {
             // One colour, as its copy holds it: opaque, it blends as a fill of that colour, at
             // a memset's cost; see-through, as that colour blended over each pixel by hand.
             const std::uint32_t p = images_.Get(id)->at(src.x, src.y);
@@ -294,6 +301,8 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
                 return;
             }
             if (BlendFill(dst, a << 24 | ch(24) << 16 | ch(16) << 8 | ch(8))) return;
+            // Not by hand here (into a texture): SDL blends it from a copy after all.
+            copy = ScaledCopy(key);
         }
         // Modulated, or where it cannot be blended by hand, SDL draws it from a texture made of
         // the runs (once, in their place).
