@@ -753,11 +753,12 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
     for (int i = 0; i < 64; ++i)
         atlasPixels.at(i, i) = Rgba(30, 30, 200, 128);
     ImageId atlas = engine.images.Add("atlas", std::move(atlasPixels));
-    // And a picture never drawn before each frame, as a long story shows them (not of one
+    // And pictures never drawn before, three each frame, as a long story shows them, more
+    // than the caches hold in the half second they keep what is not drawn (not of one
     // colour, which is drawn as a fill without a copy).
     std::vector<ImageId> pictures;
-    for (int i = 0; i < 200; ++i) {
-        PixelImage picture(128, 128, Rgba(i, 100, 100));
+    for (int i = 0; i < 600; ++i) {
+        PixelImage picture(128, 128, Rgba(i % 256, 100, 100));
         picture.at(64, 64) = Rgba(255, 255, 255);
         pictures.push_back(engine.images.Add("picture" + std::to_string(i), std::move(picture)));
     }
@@ -803,12 +804,13 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
                                     kLayerDefault,
                                     4 + k});
         }
-        list.sprites.push_back({{pictures[std::size_t(frame)]},
-                                {list.cameraPos.x - 2, list.cameraPos.y - 3, 2, 2},
-                                Color::White(),
-                                false,
-                                kLayerDefault,
-                                12});
+        for (int k = 0; k < 3; ++k)
+            list.sprites.push_back({{pictures[std::size_t(frame * 3 + k)]},
+                                    {list.cameraPos.x - 2 + float(k), list.cameraPos.y - 3, 2, 2},
+                                    Color::White(),
+                                    false,
+                                    kLayerDefault,
+                                    12});
         words[std::size_t(frame)] = "Depth " + std::to_string(frame * 37) + " and more words";
         list.texts.push_back(
             {words[std::size_t(frame)], list.cameraPos, 1.2f, Color::White(), kLayerDefault, 0});

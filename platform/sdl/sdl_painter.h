@@ -59,13 +59,14 @@ class SdlPainter {
         scaled_.NextFrame();
         imageTex_.NextFrame();
     }
-    // Textures and scaled copies no frame has drawn for a second and a half (at 60 Hz) go: a
-    // cutscene's pictures do not stay through the play that follows.
+    // Textures and scaled copies no frame has drawn for half a second (at 60 Hz) go: a
+    // cutscene's pictures do not stay through the play that follows, nor a closed panel's or
+    // a passing sprite's at each size it was drawn. What blinks is off for less than that.
     void DropStale() {
         scaled_.DropUnusedFor(kStaleFrames);
         imageTex_.DropUnusedFor(kStaleFrames);
     }
-    static constexpr std::int64_t kStaleFrames = 90;
+    static constexpr std::int64_t kStaleFrames = 30;
     std::int64_t frame() const { return frame_; }
 
     // Where the canvas goes in the output.
