@@ -679,69 +679,134 @@ TEST(SdlRenderTest, TerrainCacheFollowsChangesAndSceneSwitches) {
     w.engine.drawer = nullptr;
 }
 
-// A long session shows far more different pictures, texts and terrain than fit in memory: each
-// draw cache stays within its byte budget, frame after frame, while still being used, and what
-// it draws after evicting stays right.
-// A picture of one colour, scaled and tinted, looks as one with a single other pixel does
-// away from that pixel (on screen by hand, larger than a tile, and into a strip of terrain,
-// where SDL blends it), and on screen it holds no copy of its pixels.
-TEST(SdlRenderTest, OneColourPictureLooksAsACopyWouldWithoutOne) {
+// A picture of one colour, or whose columns (or rows) are all alike, scaled and tinted, looks
+// as one with a single other pixel does away from that pixel (on screen by hand, larger than a
+// tile, and into a strip of terrain, where SDL blends it), and on screen it holds no copy of
+// its pixels past a tile's worth along the way it repeats.
+TEST(SdlRenderTest, RepeatingPictureLooksAsACopyWouldWithoutOne) {
     MemoryPrefs prefs;
     NullAudio audio;
     Engine engine{prefs, audio, 1};
-    const ImageId plain = engine.images.Add("plain", PixelImage(16, 16, Rgba(200, 40, 90, 230)));
-    PixelImage marked(16, 16, Rgba(200, 40, 90, 230));
-    marked.at(0, 0) = Rgba(10, 250, 10);
-    const ImageId odd = engine.images.Add("marked", std::move(marked));
+    struct Picture {
+        const char* name;
+        int dr, dg;        // how red and green change down the rows and across the columns
+        std::size_t kept;  // most the scaled copies hold for the largest case, 240 x 240
+    };
+    const Picture pictures[] = {{"one colour", 0, 0, 256},
+                                {"columns alike", 9, 0, TextureBytes(128, 240) + 256},
+                                {"rows alike", 0, 9, TextureBytes(240, 128) + 256}};
     struct Case {
         const char* name;
         float size;  // world units, 60 output pixels each
         Color tint;
-        bool terrain;
+        bool terrain, flip;
     };
-    const Case cases[] = {{"opaque tint", 2, Color(0.5f, 1, 1, 1), false},
-                          {"see-through", 2, Color(1, 0.8f, 1, 0.5f), false},
-                          {"past a tile", 4, Color(1, 1, 1, 0.6f), false},
-                          {"terrain strip", 2, Color(1, 1, 1, 0.5f), true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::uint32_t> seen[2];
-        for (int k = 0; k < 2; ++k) {
-            SoftwareCanvas canvas(engine.images, engine.log);
-            ASSERT_TRUE(canvas.ok());
-            DrawList list;
-            list.hasCamera = true;
-            const DrawSprite sprite{{k ? odd : plain},
-                                    {-c.size / 2, -c.size / 2, c.size, c.size},
-                                    c.tint,
-                                    false,
-                                    c.terrain ? int(kLayerTerrain) : int(kLayerDefault),
-                                    0};
-            (c.terrain ? list.terrain : list.sprites).push_back(sprite);
-            list.terrainRebuilt = c.terrain;
-            list.terrainVersion = 1;
-            canvas.Render(list);
-            // Inside the picture, clear of its first row and column of source pixels.
-            const int half = int(c.size * 30), cell = int(c.size * 60 / 16) + 1;
-            for (int y = 640 - half + cell; y < 640 + half - 1; y += 3)
-                for (int x = 360 - half + cell; x < 360 + half - 1; x += 3)
-                    seen[k].push_back(canvas.Pixel(x, y));
-            if (k == 0 && !c.terrain) {
-                for (const DrawCacheUse& u : canvas.CacheUses())
-                    if (std::string(u.name) == "scaled copies") {
-                        EXPECT_LE(u.bytes, 256u);
-                    }
+    const Case cases[] = {{"opaque tint", 2, Color(0.5f, 1, 1, 1), false, false},
+                          {"see-through", 2, Color(1, 0.8f, 1, 0.5f), false, false},
+                          {"past a tile", 4, Color(1, 1, 1, 0.6f), false, false},
+                          {"past a tile, mirrored", 4, Color(1, 1, 1, 1), false, true},
+                          {"terrain strip", 2, Color(1, 1, 1, 0.5f), true, false}};
+    for (const Picture& pic : pictures) {
+        auto paint = [&](bool marked) {
+            PixelImage img(16, 16, Rgba(0, 0, 0));
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    img.at(x, y) = Rgba(60 + pic.dr * y, 40 + pic.dg * x, 90, 230);
+            if (marked) img.at(0, 0) = Rgba(10, 250, 10);
+            return img;
+        };
+        const ImageId plain = engine.images.Add(std::string(pic.name), paint(false));
+        const ImageId odd = engine.images.Add(std::string(pic.name) + " marked", paint(true));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(pic.name) + ", " + c.name);
+            std::vector<std::uint32_t> seen[2];
+            for (int k = 0; k < 2; ++k) {
+                SoftwareCanvas canvas(engine.images, engine.log);
+                ASSERT_TRUE(canvas.ok());
+                DrawList list;
+                list.hasCamera = true;
+                const DrawSprite sprite{{k ? odd : plain},
+                                        {-c.size / 2, -c.size / 2, c.size, c.size},
+                                        c.tint,
+                                        c.flip,
+                                        c.terrain ? int(kLayerTerrain) : int(kLayerDefault),
+                                        0};
+                (c.terrain ? list.terrain : list.sprites).push_back(sprite);
+                list.terrainRebuilt = c.terrain;
+                list.terrainVersion = 1;
+                canvas.Render(list);
+                // Inside the picture, clear of the source's first row and column (its last
+                // column when mirrored).
+                const int half = int(c.size * 30), cell = int(c.size * 60 / 16) + 1;
+                const int x0 = 360 - half + (c.flip ? 1 : cell),
+                          x1 = 360 + half - (c.flip ? cell : 1);
+                for (int y = 640 - half + cell; y < 640 + half - 1; y += 3)
+                    for (int x = x0; x < x1; x += 3)
+                        seen[k].push_back(canvas.Pixel(x, y));
+                if (k == 0 && !c.terrain && c.size == 4) {
+                    for (const DrawCacheUse& u : canvas.CacheUses())
+                        if (std::string(u.name) == "scaled copies") {
+                            EXPECT_LE(u.bytes, pic.kept);
+                        }
+                }
             }
+            ASSERT_EQ(seen[0].size(), seen[1].size());
+            long differ = 0;
+            for (std::size_t i = 0; i < seen[0].size(); ++i)
+                differ += seen[0][i] != seen[1][i];
+            EXPECT_EQ(differ, 0) << "of " << seen[0].size();
+            EXPECT_NE(seen[0].front(), 0u);
         }
-        ASSERT_EQ(seen[0].size(), seen[1].size());
-        long differ = 0;
-        for (std::size_t i = 0; i < seen[0].size(); ++i)
-            differ += seen[0][i] != seen[1][i];
-        EXPECT_EQ(differ, 0) << "of " << seen[0].size();
-        EXPECT_NE(seen[0].front(), 0u);
     }
 }
 
+// Terrain out of view for half a second (a cutscene over the level) leaves the cache, and is
+// drawn again, the same, once back in view.
+TEST(SdlRenderTest, TerrainLongOutOfViewLeavesTheCache) {
+    MemoryPrefs prefs;
+    NullAudio audio;
+    Engine engine{prefs, audio, 1};
+    const ImageId red = engine.images.Add("red", PixelImage(16, 16, Rgba(220, 30, 30)));
+    SoftwareCanvas canvas(engine.images, engine.log);
+    ASSERT_TRUE(canvas.ok());
+    DrawList level;
+    level.hasCamera = true;
+    level.terrainRebuilt = true;
+    level.terrainVersion = 1;
+    for (int y = 0; y < 40; ++y)
+        for (int x = -5; x <= 5; ++x)
+            level.terrain.push_back({{red},
+                                     {float(x) - 0.5f, -float(y), 1, 1},
+                                     Color::White(),
+                                     false,
+                                     kLayerTerrain,
+                                     0});
+    auto terrainBytes = [&] {
+        for (const DrawCacheUse& u : canvas.CacheUses())
+            if (std::string(u.name) == "terrain") return u.bytes;
+        return std::size_t(0);
+    };
+    canvas.Render(level);
+    const std::uint32_t shown = canvas.Pixel(360, 900);
+    const std::size_t held = terrainBytes();
+    level.terrainRebuilt = false;
+    DrawList cutscene;
+    cutscene.clear = Color(0, 0, 1);
+    for (int frame = 0; frame < 10; ++frame)
+        canvas.Render(cutscene);
+    EXPECT_EQ(terrainBytes(), held) << "a moment away keeps it";
+    for (int frame = 0; frame <= SdlPainter::kStaleFrames; ++frame)
+        canvas.Render(cutscene);
+    // What stays is the one strip's worth of room the copies are scaled in.
+    EXPECT_LE(terrainBytes() * 4, held);
+    canvas.Render(level);
+    EXPECT_EQ(canvas.Pixel(360, 900), shown);
+    EXPECT_EQ(terrainBytes(), held);
+}
+
+// A long session shows far more different pictures, texts and terrain than fit in memory: each
+// draw cache stays within its byte budget, frame after frame, while still being used, and what
+// it draws after evicting stays right.
 TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
     MemoryPrefs prefs;
     NullAudio audio;

@@ -204,22 +204,24 @@ bool SdlPainter::ScaleOntoTarget(ImageId id, const SDL_Rect& src, const SDL_Rect
     return true;
 }
 
-// A source whose pixels are all one colour (the white square that fills draw with) looks the
-// same at any size: one tile of it is kept and repeated, never a copy of the whole rectangle.
-bool SdlPainter::SourceUniform(ImageId id, const SDL_Rect& src) {
+// A source whose columns are all alike (a panel's top edge) looks the same at any width, and
+// one whose rows are (its side) at any height; one of one colour (the white square that fills
+// draw with), at any size. One tile of such a picture is kept and repeated, never a copy of
+// the whole rectangle.
+std::uint8_t SdlPainter::SourceRepeats(ImageId id, const SDL_Rect& src) {
     std::uint8_t& f = SourceFacts(id, src);
-    if (f & kUniformKnown) return (f & kUniform) != 0;
-    const PixelImage* img = images_.Get(id);
-    bool uniform = img != nullptr;
-    const std::uint32_t first = uniform ? img->at(src.x, src.y) : 0;
-    for (int y = src.y; uniform && y < src.y + src.h; ++y)
-        for (int x = src.x; x < src.x + src.w; ++x)
-            if (img->at(x, y) != first) {
-                uniform = false;
-                break;
+    if (!(f & kRepeatsKnown)) {
+        const PixelImage* img = images_.Get(id);
+        bool columns = img != nullptr, rows = columns;
+        for (int y = src.y; img && (columns || rows) && y < src.y + src.h; ++y)
+            for (int x = src.x; x < src.x + src.w; ++x) {
+                const std::uint32_t p = img->at(x, y);
+                columns = columns && p == img->at(src.x, y);
+                rows = rows && p == img->at(x, src.y);
             }
-    f |= kUniformKnown | (uniform ? kUniform : 0);
-    return uniform;
+        f |= kRepeatsKnown | (columns ? kSameColumns : 0) | (rows ? kSameRows : 0);
+    }
+    return f & (kSameColumns | kSameRows);
 }
 
 std::size_t SdlPainter::SourceKeyHash::operator()(const SourceKey& k) const {
@@ -255,11 +257,12 @@ void SdlPainter::Blit(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, Colo
     bool plain = dst.w == src.w && dst.h == src.h && !flip && packed == 0xffffffffu;
     if (software_ && !plain) {
         constexpr int kTile = 128;
-        const bool uniform = SourceUniform(id, src);
-        const bool tiled = uniform && (dst.w > kTile || dst.h > kTile);
-        const SDL_Rect size =
-            tiled ? SDL_Rect{0, 0, std::min(dst.w, kTile), std::min(dst.h, kTile)} : dst;
-        if (uniform) flip = false;
+        const std::uint8_t repeats = SourceRepeats(id, src);
+        const bool uniform = repeats == (kSameColumns | kSameRows);
+        const SDL_Rect size{0, 0, repeats & kSameColumns ? std::min(dst.w, kTile) : dst.w,
+                            repeats & kSameRows ? std::min(dst.h, kTile) : dst.h};
+        const bool tiled = size.w != dst.w || size.h != dst.h;
+        if (repeats & kSameColumns) flip = false;  // mirrored, it is the same
         // A copy this large would hold much of the budget for one picture (a cutscene's
         // backdrop): an opaque one is scaled onto the target as it is drawn, the same pixels.
         if (!tiled && std::int64_t(dst.w) * dst.h >= kDirectPixels &&

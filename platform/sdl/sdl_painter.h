@@ -130,7 +130,13 @@ class SdlPainter {
         std::size_t operator()(const SourceKey& k) const;
     };
     // Bits of a source's facts: each is either known (and then its value) or still to find.
-    enum : std::uint8_t { kOpaqueKnown = 1, kOpaque = 2, kUniformKnown = 4, kUniform = 8 };
+    enum : std::uint8_t {
+        kOpaqueKnown = 1,
+        kOpaque = 2,
+        kRepeatsKnown = 4,
+        kSameColumns = 8,  // every column is the first: it looks the same however wide
+        kSameRows = 16,    // every row is the first: the same however tall
+    };
     // A node of the map, its bucket and the allocator's own words.
     static constexpr std::size_t kSourceFactBytes = 64;
 
@@ -139,7 +145,8 @@ class SdlPainter {
                    const SDL_Rect& area, std::uint32_t tint, bool flip, void* out, int pitch);
     bool ScaleOntoTarget(ImageId id, const SDL_Rect& src, const SDL_Rect& dst, std::uint32_t tint,
                          bool flip);
-    bool SourceUniform(ImageId id, const SDL_Rect& src);
+    // kSameColumns and kSameRows of the source (both: one colour).
+    std::uint8_t SourceRepeats(ImageId id, const SDL_Rect& src);
     std::uint8_t& SourceFacts(ImageId id, const SDL_Rect& src);
 
     SDL_Renderer* r_;

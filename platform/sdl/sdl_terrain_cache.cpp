@@ -222,22 +222,30 @@ void SdlTerrainCache::DrawChunk(Chunk& c) {
     c.spans.push_back(c.w);
 }
 
-// The strips longest out of view go first; those drawn this frame always stay.
+// Strips out of view for half a second go, as the painter's copies do: a cutscene or a menu
+// over the world does not keep the level's terrain, nor a dive the strips far above. Then,
+// while over budget, the strips longest out of view; those drawn this frame always stay.
 void SdlTerrainCache::KeepInBudget() {
+    auto drop = [&](Chunk& c) {
+        DropScaled(c);
+        if (c.tex) {
+            SDL_DestroyTexture(c.tex);
+            c.tex = nullptr;
+            bytes_ -= TextureBytes(c.w, c.h);
+        }
+        c.dirty = true;
+    };
+    const std::int64_t now = painter_.frame();
+    for (Chunk& c : chunks_)
+        if ((c.tex || !c.scaled.empty()) && now - c.lastUse > SdlPainter::kStaleFrames) drop(c);
     while (bytes_ > budget_) {
         Chunk* oldest = nullptr;
         for (Chunk& c : chunks_)
-            if ((c.tex || !c.scaled.empty()) && c.lastUse < painter_.frame() &&
+            if ((c.tex || !c.scaled.empty()) && c.lastUse < now &&
                 (!oldest || c.lastUse < oldest->lastUse))
                 oldest = &c;
         if (!oldest) return;
-        DropScaled(*oldest);
-        if (oldest->tex) {
-            SDL_DestroyTexture(oldest->tex);
-            oldest->tex = nullptr;
-            bytes_ -= TextureBytes(oldest->w, oldest->h);
-        }
-        oldest->dirty = true;
+        drop(*oldest);
     }
 }
 
