@@ -761,7 +761,8 @@ TEST(SdlRenderTest, RepeatingPictureLooksAsACopyWouldWithoutOne) {
 }
 
 // Terrain out of view for half a second (a cutscene over the level) leaves the cache, and is
-// drawn again, the same, once back in view.
+// drawn again, the same, once back in view; a screen away, its copies at the output's width go
+// at once.
 TEST(SdlRenderTest, TerrainLongOutOfViewLeavesTheCache) {
     MemoryPrefs prefs;
     NullAudio audio;
@@ -802,6 +803,19 @@ TEST(SdlRenderTest, TerrainLongOutOfViewLeavesTheCache) {
     canvas.Render(level);
     EXPECT_EQ(canvas.Pixel(360, 900), shown);
     EXPECT_EQ(terrainBytes(), held);
+    // A screen further down, at once: the strips just left keep their own pixels, but not
+    // their copies at the output's width, a few times as large.
+    level.cameraPos = {0, -25};
+    canvas.Render(level);
+    EXPECT_EQ(canvas.Pixel(360, 900), shown);
+    SoftwareCanvas fresh(engine.images, engine.log);
+    ASSERT_TRUE(fresh.ok());
+    level.terrainRebuilt = true;
+    fresh.Render(level);
+    std::size_t alone = 0;
+    for (const DrawCacheUse& u : fresh.CacheUses())
+        if (std::string(u.name) == "terrain") alone = u.bytes;
+    EXPECT_LE(terrainBytes(), alone + held / 2) << "as much as the new view alone holds, " << alone;
 }
 
 // A long session shows far more different pictures, texts and terrain than fit in memory: each

@@ -17,6 +17,7 @@ namespace {
 constexpr int kArtPx = 16;     // art pixels per world unit
 constexpr int kChunkW = 1024;  // terrain strip width, art pixels
 constexpr int kChunkH = 16;    // terrain strip height: one row of cells
+constexpr int kScaledRowsBeside = 2;
 
 }  // namespace
 
@@ -328,6 +329,13 @@ void SdlTerrainCache::SolidRows(const WorldView& view, int w, int h,
 void SdlTerrainCache::Blit(const WorldView& view) {
     if (chunks_.empty()) return;
     const Reach v = InView(view);
+    // A strip's copy at the output's width is a few times its own size and quick to make
+    // again: only the rows in view and a couple each side keep theirs.
+    const int rows = int(chunks_.size()) / chunkCols_;
+    for (int rr = 0; rr < rows; ++rr)
+        if (rr < v.r0 - kScaledRowsBeside || rr > v.r1 + kScaledRowsBeside)
+            for (int cc = 0; cc < chunkCols_; ++cc)
+                DropScaled(chunks_[std::size_t(rr) * chunkCols_ + cc]);
     for (int rr = v.r0; rr <= v.r1; ++rr)
         for (int cc = 0; cc < chunkCols_; ++cc) {
             Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];
