@@ -760,6 +760,49 @@ TEST(SdlRenderTest, RepeatingPictureLooksAsACopyWouldWithoutOne) {
     }
 }
 
+// A counter's value or a zoom's size that only one frame draws leaves the caches within a few
+// frames; what two frames drew stays for the half second.
+TEST(SdlRenderTest, WhatOneFrameDrewGoesSoon) {
+    MemoryPrefs prefs;
+    NullAudio audio;
+    Engine engine{prefs, audio, 1};
+    PixelImage picture(32, 32, Rgba(200, 100, 60));
+    picture.at(3, 3) = Rgba(0, 0, 0);
+    const ImageId pic = engine.images.Add("picture", std::move(picture));
+    auto held = [&](int framesPerValue) {
+        SoftwareCanvas canvas(engine.images, engine.log);
+        EXPECT_TRUE(canvas.ok());
+        std::vector<std::string> words(60);
+        for (int frame = 0; frame < 60; ++frame) {
+            const int value = frame / framesPerValue;
+            DrawList list;
+            list.hasCamera = true;
+            const float size = 2 + float(value) / 30;  // two pixels more across each time
+            list.sprites.push_back({{pic},
+                                    {-size / 2, -size / 2, size, size},
+                                    Color(1, 1, 1, 0.8f),
+                                    false,
+                                    kLayerDefault,
+                                    0});
+            words[std::size_t(frame)] = "Depth " + std::to_string(value);
+            list.texts.push_back(
+                {words[std::size_t(frame)], {0, 4}, 1.0f, Color::White(), kLayerDefault, 0});
+            canvas.Render(list);
+        }
+        std::size_t scaled = 0, texts = 0;
+        for (const DrawCacheUse& u : canvas.CacheUses()) {
+            if (std::string(u.name) == "scaled copies") scaled = u.bytes;
+            if (std::string(u.name) == "texts") texts = u.bytes;
+        }
+        return std::make_pair(scaled, canvas.hasFonts() ? texts : std::size_t(0));
+    };
+    const auto once = held(1), twice = held(2);
+    // The last frame's and the two before it; fifteen values.
+    EXPECT_LE(once.first, 3 * TextureBytes(240, 240)) << "scaled copies";
+    EXPECT_GE(twice.first, 10 * TextureBytes(150, 150)) << "scaled copies";
+    EXPECT_LT(once.second * 3, twice.second + (twice.second == 0 ? 1 : 0)) << "texts";
+}
+
 // Terrain out of view for half a second (a cutscene over the level) leaves the cache, and is
 // drawn again, the same, once back in view; a screen away, its copies at the output's width go
 // at once.
@@ -862,52 +905,58 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
     std::vector<std::size_t> peak(5, 0);
     for (int frame = 0; frame < 200; ++frame) {
         list.cameraPos = {0, -float(frame) * 1.5f};
-        // Sprites of a new size (so a new scaled copy) and texts never seen before, each frame.
+        // Sprites of a new size (so a new scaled copy) and texts never seen before, each frame,
+        // and again the next (what only one frame draws is not kept).
         list.sprites.clear();
         list.texts.clear();
-        for (int k = 0; k < 4; ++k) {
-            float size = 1 + float((frame * 4 + k) % 389) / 80;
-            list.sprites.push_back({{red},
-                                    {list.cameraPos.x - size / 2, list.cameraPos.y, size, size},
-                                    Color(1, 1, 1, 0.5f),
+        auto add = [&](int f) {
+            for (int k = 0; k < 4; ++k) {
+                float size = 1 + float((f * 4 + k) % 389) / 80;
+                list.sprites.push_back({{red},
+                                        {list.cameraPos.x - size / 2, list.cameraPos.y, size, size},
+                                        Color(1, 1, 1, 0.5f),
+                                        false,
+                                        kLayerDefault,
+                                        k});
+            }
+            for (int k = 0; k < 8; ++k) {
+                int part = f * 8 + k;
+                list.sprites.push_back({{atlas, part % 60, part / 60 % 60, 4, 4},
+                                        {list.cameraPos.x + 1, list.cameraPos.y + 1, 0.5f, 0.5f},
+                                        Color::White(),
+                                        false,
+                                        kLayerDefault,
+                                        4 + k});
+            }
+            for (int k = 0; k < 3; ++k)
+                list.sprites.push_back(
+                    {{pictures[std::size_t(f * 3 + k)]},
+                     {list.cameraPos.x - 2 + float(k), list.cameraPos.y - 3, 2, 2},
+                     Color::White(),
+                     false,
+                     kLayerDefault,
+                     12});
+            words[std::size_t(f)] = "Depth " + std::to_string(f * 37) + " and more words";
+            list.texts.push_back(
+                {words[std::size_t(f)], list.cameraPos, 1.2f, Color::White(), kLayerDefault, 0});
+            // Fading in: SDL draws these from a texture made of the cached pixels, counted too.
+            faded[std::size_t(f)] = "Fading " + std::to_string(f * 53) + " words";
+            list.texts.push_back({faded[std::size_t(f)],
+                                  {list.cameraPos.x, list.cameraPos.y - 2},
+                                  1.2f,
+                                  Color(1, 1, 1, 0.5f),
+                                  kLayerDefault,
+                                  1});
+            // And one tint fading each: tinted as SDL draws it, from a texture of the copy.
+            list.sprites.push_back({{pictures[std::size_t(f / 20)]},
+                                    {list.cameraPos.x + 2, list.cameraPos.y - 3, 3, 3},
+                                    Color(1, 1, 1, 0.3f + float(f % 7) / 10),
                                     false,
                                     kLayerDefault,
-                                    k});
-        }
-        for (int k = 0; k < 8; ++k) {
-            int part = frame * 8 + k;
-            list.sprites.push_back({{atlas, part % 60, part / 60 % 60, 4, 4},
-                                    {list.cameraPos.x + 1, list.cameraPos.y + 1, 0.5f, 0.5f},
-                                    Color::White(),
-                                    false,
-                                    kLayerDefault,
-                                    4 + k});
-        }
-        for (int k = 0; k < 3; ++k)
-            list.sprites.push_back({{pictures[std::size_t(frame * 3 + k)]},
-                                    {list.cameraPos.x - 2 + float(k), list.cameraPos.y - 3, 2, 2},
-                                    Color::White(),
-                                    false,
-                                    kLayerDefault,
-                                    12});
-        words[std::size_t(frame)] = "Depth " + std::to_string(frame * 37) + " and more words";
-        list.texts.push_back(
-            {words[std::size_t(frame)], list.cameraPos, 1.2f, Color::White(), kLayerDefault, 0});
-        // Fading in: SDL draws these from a texture made of the cached pixels, counted too.
-        faded[std::size_t(frame)] = "Fading " + std::to_string(frame * 53) + " words";
-        list.texts.push_back({faded[std::size_t(frame)],
-                              {list.cameraPos.x, list.cameraPos.y - 2},
-                              1.2f,
-                              Color(1, 1, 1, 0.5f),
-                              kLayerDefault,
-                              1});
-        // And one tint fading each: tinted as SDL draws it, from a texture of the copy.
-        list.sprites.push_back({{pictures[std::size_t(frame / 20)]},
-                                {list.cameraPos.x + 2, list.cameraPos.y - 3, 3, 3},
-                                Color(1, 1, 1, 0.3f + float(frame % 7) / 10),
-                                false,
-                                kLayerDefault,
-                                13});
+                                    13});
+        };
+        for (int f : {frame - 1, frame})
+            if (f >= 0) add(f);
         canvas.Render(list);
         list.terrainRebuilt = false;
         std::vector<DrawCacheUse> uses = canvas.CacheUses();
