@@ -657,8 +657,8 @@ void PaintBook(PixelImage& img, const NoiseSet& noise) {
         for (int x = 0; x < 64; ++x) {
             Col c = Unpack(box.at(x, y));
             if (c.a == 0) continue;
-            // Faded like old ink and paint.
-            Put(img, dx + x, dy + y, Mix(c, Hex(0xe8d6a4), 60));
+            // Faded like old ink and paint; its soft shadow laid on the page, not cut into it.
+            Blend(img, dx + x, dy + y, Mix(c, Hex(0xe8d6a4), 60));
         }
     for (int y = top + 130; y < top + height - 20; y += 5)
         TextLine(img, lx + 8, y, pw - 18, 2, kSepiaLight, std::uint32_t(y + 1));
@@ -675,9 +675,10 @@ void PaintBook(PixelImage& img, const NoiseSet& noise) {
     }
     for (int y = top + 112; y < top + height - 20; y += 5)
         TextLine(img, rx + 10, y, pw - 18, 2, kSepiaLight, std::uint32_t(y + 3));
-    // A ribbon marker.
+    // A ribbon marker, its end notched: the desk shows through the notch.
+    const std::uint32_t desk = img.at(rx + pw - 14, by + bh + 9);
     FillRect(img, rx + pw - 14, by + bh - 12, 5, 22, Hex(0xa82a2a));
-    Put(img, rx + pw - 14, by + bh + 9, Col(0, 0, 0, 0));
+    img.at(rx + pw - 14, by + bh + 9) = desk;
 }
 
 void PaintParchment(PixelImage& img, const NoiseSet& noise) {

@@ -116,6 +116,21 @@ TEST(Art, EveryPictureIsPaintedAtItsSizeAndShowsSomething) {
     }
 }
 
+// A story's backdrop fills the screen: a pixel of it left see-through would show the clear
+// colour through the picture (and a see-through backdrop costs a scaled copy of a screen).
+TEST(Art, StoryBackdropsHaveNoSeeThroughPixel) {
+    ImageBank bank;
+    PaintAll(bank);
+    for (const char* name : {"BG/Newspaper", "BG/Book", "BG/Paper2", "BG/Night"}) {
+        const PixelImage* img = bank.Get(bank.Find(name));
+        ASSERT_NE(img, nullptr) << name;
+        long holes = 0;
+        for (std::uint32_t p : img->px)
+            holes += (p & 255) != 255;
+        EXPECT_EQ(holes, 0) << name;
+    }
+}
+
 TEST(Art, PaintingIsTheSameOnEveryStart) {
     ImageBank a, b;
     PaintAll(a);
