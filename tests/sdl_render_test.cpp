@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -859,6 +861,84 @@ TEST(SdlRenderTest, TerrainLongOutOfViewLeavesTheCache) {
     for (const DrawCacheUse& u : fresh.CacheUses())
         if (std::string(u.name) == "terrain") alone = u.bytes;
     EXPECT_LE(terrainBytes(), alone + held / 2) << "as much as the new view alone holds, " << alone;
+}
+
+// A scene's pictures, texts and strips leave the caches with it: what the next scene's first
+// frame does not draw is gone after that frame, not half a second later.
+TEST(SdlRenderTest, TheOldScenesCopiesGoWithItsFirstFrameAfter) {
+    SmallWorld w;
+    PixelImage checks(16, 16, Rgba(220, 30, 30));
+    for (int y = 0; y < 16; ++y)
+        for (int x = (y & 1); x < 16; x += 2)
+            checks.at(x, y) = Rgba(240, 240, 200);
+    const ImageId checked = w.engine.images.Add("checks", std::move(checks));
+    w.engine.RegisterScene("Level", [&](Scene& s) {
+        w.Build(s);
+        for (int k = 0; k < 4; ++k)
+            w.AddSprite(s, checked, kLayerDefault, {float(k) - 1.5f, -3, 0}).flipX = k % 2;
+    });
+    w.engine.RegisterScene("Cutscene", [&](Scene& s) {
+        w.Build(s);
+        w.AddSprite(s, w.blue, kLayerDefault, {0, 3, 0});
+    });
+    SoftwareCanvas canvas(w.engine.images, w.engine.log);
+    ASSERT_TRUE(canvas.ok());
+    auto held = [&](const char* name) {
+        for (const DrawCacheUse& u : canvas.CacheUses())
+            if (std::string(u.name) == name) return u.bytes;
+        return std::size_t(0);
+    };
+    w.engine.drawer = &canvas.drawer();
+    const float dt = 1.0f / 60;
+    w.engine.LoadSceneNow("Level");
+    for (int frame = 0; frame < 3; ++frame)
+        w.engine.Step(dt, dt, true);
+    ASSERT_GE(held("scaled copies"), 2 * TextureBytes(120, 120));
+    w.engine.LoadSceneNow("Cutscene");
+    w.engine.Step(dt, dt, true);
+    // The cutscene's own picture is one colour: no copy of pixels at all.
+    EXPECT_LT(held("scaled copies"), TextureBytes(120, 120));
+    EXPECT_EQ(canvas.Pixel(360, 460), canvas.Pixel(380, 470));
+}
+
+// What the game lets go anywhere, not only in the draw caches (a level's parts, its lists),
+// goes back to the system within a second or so of drawn frames, even on a screen that stays
+// still: pages glibc would otherwise keep inside the heap.
+TEST(SdlRenderTest, FreedPagesGoBackWhileTheScreenStaysStill) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "glibc's own heap only";
+#else
+    auto residentKiB = [] {
+        long pages = 0, resident = 0;
+        std::FILE* f = std::fopen("/proc/self/statm", "r");
+        if (!f) return -1L;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
+        std::fclose(f);
+        return resident * 4;
+    };
+    if (residentKiB() < 0) GTEST_SKIP() << "no /proc/self/statm";
+    SmallWorld w;
+    Scene& scene = w.Load([&](Scene& s) { w.AddSprite(s, w.red, kLayerDefault); });
+    SoftwareCanvas canvas(w.engine.images, w.engine.log);
+    ASSERT_TRUE(canvas.ok());
+    canvas.drawer().Draw(scene);
+    // 8 MiB of parts with small ones between them that stay, so the heap cannot shrink from
+    // its top: only pages inside it can go back.
+    std::vector<std::unique_ptr<char[]>> big, small;
+    long sum = 0;
+    for (int i = 0; i < 512; ++i) {
+        big.emplace_back(new char[16384]);
+        std::memset(big.back().get(), 1 + i % 100, 16384);
+        small.emplace_back(new char[48]);
+        sum += big.back()[100];
+    }
+    EXPECT_GT(sum, 0);
+    const long held = residentKiB();
+    big.clear();
+    for (int frame = 0; frame < 61; ++frame)
+        canvas.drawer().Draw(scene);
+    EXPECT_LT(residentKiB(), held - 4096) << "KiB resident, of " << held;
+#endif
 }
 
 // A long session shows far more different pictures, texts and terrain than fit in memory: each

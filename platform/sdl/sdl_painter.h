@@ -62,9 +62,9 @@ class SdlPainter {
     // Textures and scaled copies no frame has drawn for half a second (at 60 Hz) go: a
     // cutscene's pictures do not stay through the play that follows, nor a closed panel's or
     // a passing sprite's at each size it was drawn. What blinks is off for less than that.
-    void DropStale() {
-        scaled_.DropUnusedFor(kStaleFrames);
-        imageTex_.DropUnusedFor(kStaleFrames);
+    void DropStale(std::int64_t frames = kStaleFrames) {
+        scaled_.DropUnusedFor(frames);
+        imageTex_.DropUnusedFor(frames);
     }
     static constexpr std::int64_t kStaleFrames = 30;
     std::int64_t frame() const { return frame_; }

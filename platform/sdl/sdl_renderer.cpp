@@ -251,19 +251,18 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
     texts_.DropUnusedFor(SdlPainter::kStaleFrames);
 }
 
-// Pictures, texts and strips come and go through a session, and glibc keeps the pages they
-// leave free inside the heap. Once the caches have let a MiB or more go, and no sooner than a
-// second of drawn frames after the last time, those pages go back to the system.
-void SdlRenderer::TrimAfterEvictions() {
+// Pictures, texts, strips and a scene's own parts come and go through a session, and glibc
+// keeps the pages they leave free inside the heap. Once a MiB or more has been let go since
+// the least the heap held free (its count of free bytes includes the pages already handed
+// back, so growth is what matters), and no sooner than a second of drawn frames after the
+// last time, those pages go back to the system.
+void SdlRenderer::TrimFreedPages() {
 #if defined(__GLIBC__)
-    std::size_t held = 0;
-    for (const DrawCacheUse& u : CacheUses())
-        held += u.bytes;
-    if (held < cacheHeld_) cacheFreed_ += cacheHeld_ - held;
-    cacheHeld_ = held;
-    if (++framesSinceTrim_ >= 60 && cacheFreed_ >= kMiB) {
+    const std::size_t free = mallinfo2().fordblks;
+    leastFree_ = std::min(leastFree_, free);
+    if (++framesSinceTrim_ >= kTrimFrames && free >= leastFree_ + kMiB) {
         malloc_trim(0);
-        cacheFreed_ = 0;
+        leastFree_ = mallinfo2().fordblks;
         framesSinceTrim_ = 0;
     }
 #endif
@@ -384,7 +383,8 @@ void SdlRenderer::KeepShown(const DrawList& now) {
 void SdlRenderer::Draw(Scene& scene) {
     // A new scene may reuse the old one's address and count its terrain versions the same
     // way, so a scene change always draws the terrain again.
-    if (&scene != lastScene_ || scene.frame < lastSceneFrame_) terrainVersion_ = 0;
+    const bool newScene = &scene != lastScene_ || scene.frame < lastSceneFrame_;
+    if (newScene) terrainVersion_ = 0;
     lastScene_ = &scene;
     lastSceneFrame_ = scene.frame;
     // A new terrain is listed in the room of the one the cache holds, not beside it.
@@ -396,7 +396,10 @@ void SdlRenderer::Draw(Scene& scene) {
     const bool kept = FrameTexture(!list_.hasCamera);
     const bool keeps = painter_.software() || kept;
     std::uint64_t h = HashDrawList(list_);
-    if (h == lastHash_ && !list_.terrainRebuilt) return;
+    if (h == lastHash_ && !list_.terrainRebuilt) {
+        TrimFreedPages();  // a still screen after a scene let its parts go
+        return;
+    }
     // In software the last frame stays on the target, and with a GPU in the kept frame: when
     // only some UI items changed (a line of a dialog typed on, a counter), only the areas they
     // cover, before and now, are drawn.
@@ -516,7 +519,15 @@ void SdlRenderer::Draw(Scene& scene) {
         haveShown_ = false;
     lastHash_ = h;
     pending_ = true;
-    TrimAfterEvictions();
+    // The old scene's pictures, texts and strips that the new one's first frame did not draw
+    // go with it, not half a second later beside the new scene's own; their pages with them.
+    if (newScene && whole) {
+        terrain_.KeepInBudget(0);
+        painter_.DropStale(0);
+        texts_.DropUnusedFor(0);
+        framesSinceTrim_ = kTrimFrames;
+    }
+    TrimFreedPages();
     exactUi_ = whole || (exactUi_ && exact);
     whole_ = whole || (exact && exactUi_);
     parts_ = !whole;

@@ -140,11 +140,11 @@ class SdlRenderer : public FrameDrawer {
     bool lastNeededWhole_ = false;  // nothing of the frame before that could be kept
     bool FrameTexture(bool wanted);
     bool pending_ = false;
-    // What the caches held after the last frame, and have let go since the heap was trimmed
-    // (glibc's heap only).
-    [[maybe_unused]] std::size_t cacheHeld_ = 0, cacheFreed_ = 0;
+    // The least the heap has held free since it was last trimmed (glibc's heap only).
+    [[maybe_unused]] std::size_t leastFree_ = SIZE_MAX;
     [[maybe_unused]] int framesSinceTrim_ = 0;
-    void TrimAfterEvictions();
+    static constexpr int kTrimFrames = 60;  // at most once a second of drawn frames
+    void TrimFreedPages();
     bool whole_ = false, parts_ = false;
 };
 

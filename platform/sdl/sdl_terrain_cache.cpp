@@ -226,7 +226,7 @@ void SdlTerrainCache::DrawChunk(Chunk& c) {
 // Strips out of view for half a second go, as the painter's copies do: a cutscene or a menu
 // over the world does not keep the level's terrain, nor a dive the strips far above. Then,
 // while over budget, the strips longest out of view; those drawn this frame always stay.
-void SdlTerrainCache::KeepInBudget() {
+void SdlTerrainCache::KeepInBudget(std::int64_t staleFrames) {
     auto drop = [&](Chunk& c) {
         DropScaled(c);
         if (c.tex) {
@@ -238,7 +238,7 @@ void SdlTerrainCache::KeepInBudget() {
     };
     const std::int64_t now = painter_.frame();
     for (Chunk& c : chunks_)
-        if ((c.tex || !c.scaled.empty()) && now - c.lastUse > SdlPainter::kStaleFrames) drop(c);
+        if ((c.tex || !c.scaled.empty()) && now - c.lastUse > staleFrames) drop(c);
     while (bytes_ > budget_) {
         Chunk* oldest = nullptr;
         for (Chunk& c : chunks_)

@@ -46,8 +46,9 @@ class SdlTerrainCache {
     void Invalidate();
     // Draws every cached strip again now (benchmarks measure this).
     void Rebuild();
-    // Evicts strips not used this frame until the cache fits its budget.
-    void KeepInBudget();
+    // Evicts strips out of view for `staleFrames` drawn frames, then strips not used this frame
+    // until the cache fits its budget.
+    void KeepInBudget(std::int64_t staleFrames = SdlPainter::kStaleFrames);
     void SetBudget(std::size_t bytes);
     std::size_t bytes() const { return bytes_; }
     std::size_t budget() const { return budget_; }

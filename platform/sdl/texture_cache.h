@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -141,7 +142,8 @@ class TextureCache {
     // holds what is being shown, not the budget's worth of pictures long gone.
     void NextFrame() { ++frame_; }
     void DropUnusedFor(std::int64_t frames) {
-        while (!fresh_.empty() && frame_ - fresh_.back().second.lastUse > kFreshFrames)
+        while (!fresh_.empty() &&
+               frame_ - fresh_.back().second.lastUse > std::min(frames, kFreshFrames))
             EraseEntry(std::prev(fresh_.end()));
         while (!order_.empty() && frame_ - order_.back().second.lastUse > frames)
             EraseEntry(std::prev(order_.end()));
