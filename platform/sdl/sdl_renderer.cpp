@@ -252,18 +252,20 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
 }
 
 // Pictures, texts, strips and a scene's own parts come and go through a session, and glibc
-// keeps the pages they leave free inside the heap. Once a MiB or more has been let go since
-// the least the heap held free (its count of free bytes includes the pages already handed
-// back, so growth is what matters), and no sooner than a second of drawn frames after the
-// last time, those pages go back to the system.
+// keeps the pages they leave free inside the heap. Once a second of drawn frames the heap's
+// count of free bytes is read (it walks the free lists, so not every frame); when it has grown
+// by a MiB since the least it was (it counts the pages already handed back, so growth is what
+// matters), those pages go back to the system.
 void SdlRenderer::TrimFreedPages() {
 #if defined(__GLIBC__)
+    if (++framesSinceTrim_ < kTrimFrames) return;
+    framesSinceTrim_ = 0;
     const std::size_t free = mallinfo2().fordblks;
-    leastFree_ = std::min(leastFree_, free);
-    if (++framesSinceTrim_ >= kTrimFrames && free >= leastFree_ + kMiB) {
+    if (free >= leastFree_ + kMiB) {
         malloc_trim(0);
         leastFree_ = mallinfo2().fordblks;
-        framesSinceTrim_ = 0;
+    } else {
+        leastFree_ = std::min(leastFree_, free);
     }
 #endif
 }

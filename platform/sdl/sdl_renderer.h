@@ -141,9 +141,9 @@ class SdlRenderer : public FrameDrawer {
     bool FrameTexture(bool wanted);
     bool pending_ = false;
     // The least the heap has held free since it was last trimmed (glibc's heap only).
-    [[maybe_unused]] std::size_t leastFree_ = SIZE_MAX;
+    [[maybe_unused]] std::size_t leastFree_ = 0;  // so the first look trims what start-up left
     [[maybe_unused]] int framesSinceTrim_ = 0;
-    static constexpr int kTrimFrames = 60;  // at most once a second of drawn frames
+    static constexpr int kTrimFrames = 60;  // a look at the heap once a second of drawn frames
     void TrimFreedPages();
     bool whole_ = false, parts_ = false;
 };
