@@ -419,7 +419,7 @@ TEST_F(EngineTest, SceneMemoryIsReusedAndKeptWithinItsBudget) {
                 s.Create("o").Add<Part>();
         };
     };
-    engine.RegisterScene("Level", many(5000));
+    engine.RegisterScene("Level", many(1000));  // a small scene's worth, within the budget
     engine.RegisterScene("Huge", many(80000));
     engine.RegisterScene("Empty", [](Scene&) {});
     const ChunkPool& pool = engine.sceneChunks();

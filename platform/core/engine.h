@@ -101,8 +101,9 @@ class Engine {
     bool SceneLoadPending() const { return !pendingScene_.empty(); }
 
     Scene* activeScene() const { return scene_.get(); }
-    // Scene memory kept between scenes: the deepest level's objects fit with room.
-    static constexpr std::size_t kSceneChunkBudget = 4 * 1024 * 1024;
+    // Scene memory kept between scenes: a menu's or a cutscene's objects. A level's go back to
+    // the heap, which hands them out as fast, so a scene after a level does not hold them.
+    static constexpr std::size_t kSceneChunkBudget = 512 * 1024;
     const ChunkPool& sceneChunks() const { return sceneChunks_; }
     std::string ActiveSceneName() const;
 
