@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kRate = 22050;
 // The music holds nothing above 1.6 kHz (notes to 784 Hz and their octaves, pads far lower), so
-// half the effects' rate keeps every partial and halves the loops' memory (0.6 MiB).
+// half the effects' rate keeps every partial and halves the work of making it as it plays.
 constexpr int kMusicRate = kRate / 2;
 constexpr float kTwoPi = 6.28318531f;
 // Peaks of full scale, before the player's volume. The loudest effect sits near -6 dBFS so two
@@ -261,41 +262,133 @@ std::vector<float> Delivery(Synth& syn) {
     return s;
 }
 
-// One note of the music: a soft mallet (sine plus a little octave) with a quick attack and a
-// long decay, added into a loop buffer so tails wrap round to the start and the loop is seamless.
-void Note(std::vector<float>& s, float start, float freq, float length, float level) {
-    const std::size_t n = s.size(), at = std::size_t(start * kMusicRate);
-    const std::size_t len = std::size_t(length * kMusicRate);
-    Osc a(freq, kMusicRate), b(freq * 2.0f, kMusicRate);
-    Decay env(3.0f / length, kMusicRate);
-    for (std::size_t i = 0; i < len; ++i) {
-        float t = float(i) / kMusicRate;
-        float e = std::min(1.0f, t * 80.0f) * env.Next();
-        s[(at + i) % n] += (a.Next() + 0.25f * b.Next()) * e * level;
-    }
-}
+// The music as a score: notes and pads placed in a loop and made a block at a time as it
+// plays, so a loop of many seconds keeps no samples. Tails past the loop's end wrap round to its
+// start, so the loop is seamless.
+class Score final : public SampleMaker {
+  public:
+    explicit Score(float seconds) : n_(std::size_t(seconds * kMusicRate)) {}
 
-// A pad: two detuned sines swelling in and out over one chord's length.
-void Pad(std::vector<float>& s, float start, float length, const float* freqs, int count,
-         float level) {
-    const std::size_t n = s.size(), at = std::size_t(start * kMusicRate);
-    const std::size_t len = std::size_t(length * kMusicRate);
-    for (int k = 0; k < count; ++k) {
-        Osc a(freqs[k], kMusicRate), b(freqs[k] * 1.003f, kMusicRate);
-        for (std::size_t i = 0; i < len; ++i) {
-            float x = float(i) / float(len);
-            float e = x < 0.3f ? x / 0.3f : (x > 0.7f ? (1.0f - x) / 0.3f : 1.0f);
-            s[(at + i) % n] += (a.Next() + b.Next()) * 0.5f * e * level;
+    // A soft mallet (sine plus a little octave) with a quick attack and a long decay.
+    void Note(float start, float freq, float length, float level) {
+        Add({At(start), Len(length), freq, freq * 2.0f, 0.25f, level,
+             std::exp(-3.0f / length / float(kMusicRate)), false});
+    }
+    // A pad: two detuned sines for each note of a chord, swelling in and out over its length.
+    void Pad(float start, float length, const float* freqs, int count, float level) {
+        for (int k = 0; k < count; ++k)
+            Add({At(start), Len(length), freqs[k], freqs[k] * 1.003f, 1.0f, 0.5f * level, 1.0f,
+                 true});
+    }
+    // Sets the gain that brings the loop's peak to `peak` of full scale.
+    void Finish(float peak) {
+        float top = 0.0f, block[kBlock];
+        for (std::size_t b = 0; b * kBlock < n_; ++b) {
+            const std::size_t count = Block(b, block);
+            for (std::size_t i = 0; i < count; ++i)
+                top = std::max(top, std::fabs(block[i]));
+        }
+        gain_ = top > 0.0f ? peak * 32767.0f / top : 0.0f;
+    }
+
+    std::size_t size() const override { return n_; }
+    void Make(std::size_t from, std::size_t count, std::int16_t* out) const override {
+        float block[kBlock];
+        while (count > 0) {
+            const std::size_t b = from / kBlock, skip = from - b * kBlock;
+            const std::size_t made = Block(b, block);
+            const std::size_t take = std::min(count, made - skip);
+            for (std::size_t i = 0; i < take; ++i)  // as a kept clip rounds, by an offset
+                out[i] = std::int16_t(int(block[skip + i] * gain_ + 32768.5f) - 32768);
+            out += take;
+            from += take;
+            count -= take;
         }
     }
+
+  private:
+    struct Part {
+        std::size_t at, len;
+        float freqA, freqB, levelB, level;
+        float decay;  // per sample, for a note
+        bool pad;
+    };
+    // Blocks at fixed places, so a sample is the same whichever read made it.
+    static constexpr std::size_t kBlock = 128;
+
+    std::size_t At(float seconds) const { return n_ ? std::size_t(seconds * kMusicRate) % n_ : 0; }
+    static std::size_t Len(float seconds) { return std::size_t(seconds * kMusicRate); }
+    void Add(const Part& p) {
+        if (p.len > 0 && p.len < n_) parts_.push_back(p);
+    }
+
+    // Block b into `out` (zeroed first); returns its length, shorter at the loop's end.
+    std::size_t Block(std::size_t b, float* out) const {
+        const std::size_t p = b * kBlock, count = std::min(kBlock, n_ - p);
+        std::fill(out, out + count, 0.0f);
+        for (const Part& part : parts_) {
+            // Its samples in this block: where it lies, and where its tail wraps to the start.
+            AddPart(part, p, count, part.at, out);
+            if (part.at + part.len > n_) AddPart(part, p, count, part.at - n_, out);
+        }
+        return count;
+    }
+    // The part, begun at `at` (negative: wrapped, as an unsigned offset), into [p, p + count).
+    static void AddPart(const Part& part, std::size_t p, std::size_t count, std::size_t at,
+                        float* out) {
+        const auto sat = std::ptrdiff_t(at), sp = std::ptrdiff_t(p);
+        const std::ptrdiff_t lo = std::max(sp, sat);
+        const std::ptrdiff_t hi =
+            std::min(sp + std::ptrdiff_t(count), sat + std::ptrdiff_t(part.len));
+        if (lo >= hi) return;
+        const std::size_t i0 = std::size_t(lo - sat);
+        const double wa = double(kTwoPi) * part.freqA / kMusicRate;
+        const double wb = double(kTwoPi) * part.freqB / kMusicRate;
+        // Two phasors set at the block's first sample, then turned a sample at a time.
+        float ax = float(std::sin(wa * double(i0))), ay = float(std::cos(wa * double(i0)));
+        float bx = float(std::sin(wb * double(i0))), by = float(std::cos(wb * double(i0)));
+        const float ac = float(std::cos(wa)), as = float(std::sin(wa));
+        const float bc = float(std::cos(wb)), bs = float(std::sin(wb));
+        float decay = part.pad ? 1.0f : float(std::pow(double(part.decay), double(i0)));
+        const float len = float(part.len);
+        for (std::ptrdiff_t x = lo; x < hi; ++x) {
+            const float i = float(x - sat);
+            float env;
+            if (part.pad) {
+                const float f = i / len;
+                env = f < 0.3f ? f / 0.3f : (f > 0.7f ? (1.0f - f) / 0.3f : 1.0f);
+            } else {
+                env = std::min(1.0f, i / float(kMusicRate) * 80.0f) * decay;
+                decay *= part.decay;
+            }
+            out[std::size_t(x - sp)] += (ax + part.levelB * bx) * env * part.level;
+            const float nax = ax * ac + ay * as, nbx = bx * bc + by * bs;
+            ay = ay * ac - ax * as;
+            by = by * bc - bx * bs;
+            ax = nax;
+            bx = nbx;
+        }
+    }
+
+    std::size_t n_;
+    std::vector<Part> parts_;
+    float gain_ = 0.0f;
+};
+
+SoundClip Played(std::shared_ptr<Score> score, float peak) {
+    score->Finish(peak);
+    SoundClip clip;
+    clip.rate = kMusicRate;
+    clip.maker = std::move(score);
+    return clip;
 }
 
 constexpr float kBeat = 0.375f;  // the dive's eighth: unhurried
 constexpr float kMenuBeat = 0.25f;
 
 // The menu's loop: a bright arpeggio over four pad chords, played twice, 16 s.
-std::vector<float> MenuMusic() {
-    auto s = Buffer(2 * 4 * 8 * kMenuBeat, kMusicRate);
+std::shared_ptr<Score> MenuMusic() {
+    auto s = std::make_shared<Score>(2 * 4 * 8 * kMenuBeat);
     // C major pentatonic, one arpeggio pattern per chord.
     const float chords[4][3] = {{261.63f, 329.63f, 392.0f},
                                 {220.0f, 261.63f, 329.63f},
@@ -307,29 +400,29 @@ std::vector<float> MenuMusic() {
         for (int c = 0; c < 4; ++c) {
             float bar = float(rep * 4 + c) * barLen;
             float low[2] = {chords[c][0] * 0.5f, chords[c][2] * 0.5f};
-            Pad(s, bar, barLen, low, 2, 0.35f);
+            s->Pad(bar, barLen, low, 2, 0.35f);
             for (int i = 0; i < 8; ++i) {
                 if (rep == 1 && (i == 3 || i == 7)) continue;  // the second time, a little space
-                Note(s, bar + float(i) * kMenuBeat, chords[c][pattern[i]] * 2.0f, 0.9f, 0.45f);
+                s->Note(bar + float(i) * kMenuBeat, chords[c][pattern[i]] * 2.0f, 0.9f, 0.45f);
             }
         }
     return s;
 }
 
 // The dive's loop: slower and lower, a dark pad with sparse echoing notes, 12 s.
-std::vector<float> DiveMusic() {
-    auto s = Buffer(32 * kBeat, kMusicRate);
+std::shared_ptr<Score> DiveMusic() {
+    auto s = std::make_shared<Score>(32 * kBeat);
     const float chords[2][3] = {{110.0f, 130.81f, 164.81f}, {98.0f, 123.47f, 146.83f}};
     const float barLen = 16 * kBeat;
     const int steps[2][4] = {{0, 5, 9, 12}, {2, 7, 10, 14}};  // eighths into the bar
     for (int c = 0; c < 2; ++c) {
         float bar = float(c) * barLen;
-        Pad(s, bar, barLen, chords[c], 3, 0.3f);
+        s->Pad(bar, barLen, chords[c], 3, 0.3f);
         for (int i = 0; i < 4; ++i) {
             float f = chords[c][i % 3] * 4.0f;
             float at = bar + float(steps[c][i]) * kBeat;
-            Note(s, at, f, 1.6f, 0.35f);
-            Note(s, at + 3 * kBeat, f, 1.6f, 0.12f);  // its echo
+            s->Note(at, f, 1.6f, 0.35f);
+            s->Note(at + 3 * kBeat, f, 1.6f, 0.12f);  // its echo
         }
     }
     return s;
@@ -360,8 +453,8 @@ void SynthAll(ClipBank& clips) {
     clips.Add("type", ToClip(Tick(syn, 0.02f, 3200.0f), kPeak * 0.25f));
     clips.Add("coin", ToClip(Coin(), kLoud * 0.9f));
     clips.Add("delivery", ToClip(Delivery(syn), kLoud * 0.9f));
-    clips.Add("music/menu", ToClip(MenuMusic(), kMusic, kMusicRate));
-    clips.Add("music/dive", ToClip(DiveMusic(), kMusic, kMusicRate));
+    clips.Add("music/menu", Played(MenuMusic(), kMusic));
+    clips.Add("music/dive", Played(DiveMusic(), kMusic));
 }
 
 }  // namespace sd::art

@@ -37,7 +37,7 @@ int Clips() {
         else
             m.PlayOneShot(id, std::strcmp(name, "alert") == 0 ? 0.6f : 1.0f);
         const sd::SoundClip* c = clips.Get(id);
-        const int frames = int(double(c->samples.size()) * 44100.0 / c->rate) + 64;
+        const int frames = int(double(c->size()) * 44100.0 / c->rate) + 64;
         std::vector<float> out(std::size_t(frames) * 2);
         m.MixFloat(out.data(), frames);
         double peak = 0, sum = 0;

@@ -212,10 +212,10 @@ TEST(Art, ClipsAreShortAtMostMinusSixDbAndNotSilent) {
         const SoundClip* clip = clips.Get(clips.Find(name));
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->rate, 22050);
-        ASSERT_FALSE(clip->samples.empty());
+        ASSERT_FALSE(clip->empty());
         EXPECT_LT(clip->Seconds(), 2.0f);
         int peak = 0;
-        for (std::int16_t s : clip->samples)
+        for (std::int16_t s : clip->All())
             peak = std::max(peak, s < 0 ? -int(s) : int(s));
         EXPECT_GT(peak, 0);
         EXPECT_LE(peak, int(0.501f * 32767.0f));
@@ -225,8 +225,7 @@ TEST(Art, ClipsAreShortAtMostMinusSixDbAndNotSilent) {
     ClipBank again;
     SynthAll(again);
     for (const char* name : names)
-        EXPECT_EQ(clips.Get(clips.Find(name))->samples, again.Get(again.Find(name))->samples)
-            << name;
+        EXPECT_EQ(clips.Get(clips.Find(name))->All(), again.Get(again.Find(name))->All()) << name;
 }
 
 // The music loops: quiet, long enough not to nag, and seamless (the last sample leads into the
@@ -238,11 +237,11 @@ TEST(Art, MusicLoopsAreQuietAndSeamless) {
         SCOPED_TRACE(name);
         const SoundClip* clip = clips.Get(clips.Find(name));
         ASSERT_NE(clip, nullptr);
-        ASSERT_GT(clip->samples.size(), 2u);
+        ASSERT_GT(clip->size(), 2u);
         EXPECT_GE(clip->Seconds(), 8.0f);
         EXPECT_LE(clip->Seconds(), 20.0f);
         int peak = 0, step = 0;
-        const auto& s = clip->samples;
+        const std::vector<std::int16_t> s = clip->All();
         for (std::size_t i = 0; i < s.size(); ++i) {
             peak = std::max(peak, std::abs(int(s[i])));
             if (i > 0) step = std::max(step, std::abs(int(s[i]) - int(s[i - 1])));
@@ -352,6 +351,32 @@ TEST(Art, ReleasedPicturesComeBackTheSame) {
     EXPECT_EQ(bank.Get(block)->px, firstBlock);
 }
 
+// The music is made as it plays: a stretch read in pieces of any length is the stretch read
+// at once, and the whole loop keeps nothing but its score.
+TEST(Art, MusicReadInPiecesIsTheMusicReadWhole) {
+    ClipBank clips;
+    SynthAll(clips);
+    for (const char* name : {"music/menu", "music/dive"}) {
+        SCOPED_TRACE(name);
+        const SoundClip* clip = clips.Get(clips.Find(name));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(clip->samples.empty());
+        const std::vector<std::int16_t> whole = clip->All();
+        for (std::size_t piece : {std::size_t(1), std::size_t(97), std::size_t(128),
+                                  std::size_t(1000), std::size_t(65537)}) {
+            // Single samples over the first and last seconds; longer pieces over it all.
+            std::vector<std::int16_t> cut(whole);
+            const std::size_t second = std::size_t(clip->rate);
+            for (std::size_t at = 0; at < cut.size(); at += piece) {
+                if (piece == 1 && at == second) at = cut.size() - second;
+                std::fill_n(cut.begin() + std::ptrdiff_t(at), std::min(piece, cut.size() - at), 0);
+                EXPECT_EQ(clip->Read(at, piece, cut.data() + at), std::min(piece, cut.size() - at));
+            }
+            EXPECT_EQ(cut, whole) << "pieces of " << piece;
+        }
+    }
+}
+
 // The game names its clips at start and makes them later: the same ids, and the same samples
 // as when made at once; until then each is silent.
 TEST(Art, ClipsMadeLaterAreTheSameAsClipsMadeAtOnce) {
@@ -362,12 +387,12 @@ TEST(Art, ClipsMadeLaterAreTheSameAsClipsMadeAtOnce) {
     EXPECT_TRUE(later.Pending());
     for (const char* name : {"bubble", "explosion", "music/menu", "music/dive"}) {
         EXPECT_EQ(later.Find(name), now.Find(name)) << name;
-        EXPECT_TRUE(later.Get(later.Find(name))->samples.empty()) << name;
+        EXPECT_TRUE(later.Get(later.Find(name))->empty()) << name;
     }
     later.MakePending();
     EXPECT_FALSE(later.Pending());
     for (int id = 0; id < int(now.size()); ++id)
-        EXPECT_EQ(later.Get(id)->samples, now.Get(id)->samples) << id;
+        EXPECT_EQ(later.Get(id)->All(), now.Get(id)->All()) << id;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace sd {
@@ -152,6 +153,49 @@ TEST(Mixer, OddInputsPlaySilence) {
 
 // The device side on SDL's dummy driver (the test environment sets it): opens, takes every
 // call before and after opening, and closes cleanly.
+// A clip made as it plays sounds exactly as the same samples kept whole, however the device
+// cuts its blocks, across the loop's wrap, at rates that read it slower and faster than its
+// own, and as a one-shot that ends.
+TEST(Mixer, AMadeClipPlaysAsTheSameSamplesKeptWhole) {
+    struct Saw : SampleMaker {
+        std::size_t size() const override { return 1000; }
+        void Make(std::size_t from, std::size_t count, std::int16_t* out) const override {
+            for (std::size_t i = 0; i < count; ++i)
+                out[i] = std::int16_t(int((from + i) * 37 % 20000) - 10000);
+        }
+    };
+    struct Case {
+        int rate, block;
+    } cases[] = {{44100, 1024}, {44100, 7}, {48000, 333}, {8000, 4096}, {11025, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, blocks of " << c.block);
+        ClipBank clips;
+        SoundClip made;
+        made.rate = 11025;
+        made.maker = std::make_shared<Saw>();
+        SoundClip kept = made;
+        kept.maker = nullptr;
+        kept.samples = made.All();
+        const ClipId a = clips.Add("kept", kept), b = clips.Add("made", made);
+        Mixer ma, mb;
+        ma.Configure(&clips, c.rate, 1);
+        mb.Configure(&clips, c.rate, 1);
+        ma.PlayMusic(a, 0.8f);
+        mb.PlayMusic(b, 0.8f);
+        ma.PlayOneShot(a, 0.5f);
+        mb.PlayOneShot(b, 0.5f);
+        std::vector<float> oa(std::size_t(c.block)), ob(std::size_t(c.block));
+        const int frames = 3 * 1000 * c.rate / 11025;  // three times round the loop
+        for (int done = 0; done < frames; done += c.block) {
+            ma.MixFloat(oa.data(), c.block);
+            mb.MixFloat(ob.data(), c.block);
+            ASSERT_EQ(oa, ob) << "at frame " << done;
+            ASSERT_EQ(ma.ActiveVoices(), mb.ActiveVoices()) << "at frame " << done;
+        }
+        EXPECT_EQ(mb.ActiveVoices(), 1);  // the one-shot ended, the loop goes on
+    }
+}
+
 TEST(SdlAudio, OpensOnTheDummyDriverAndKeepsSettingsAcrossOpen) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // run alone, too, on a machine with no sound card
     ClipBank clips;

@@ -10,6 +10,27 @@ float Sane(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 4.0f) : 0.0f;
 }
 
+// Adds `frames` samples of a clip of `n` into `mono`, read by `at`, from `pos` on by `step`,
+// with linear interpolation between neighbours; a loop wraps to its start. False once ended.
+template <class At>
+bool Resample(double& pos, double step, bool loop, std::size_t n, float k, At at, float* mono,
+              int frames) {
+    const double len = double(n);
+    const std::size_t last = n - 1;
+    for (int i = 0; i < frames; ++i) {
+        if (pos >= len) {
+            if (!loop) return false;
+            pos -= len;
+        }
+        std::size_t a = std::size_t(pos);
+        std::size_t b = a < last ? a + 1 : (loop ? 0 : last);
+        float f = float(pos - double(a));
+        mono[i] += (float(at(a)) * (1.0f - f) + float(at(b)) * f) * k;
+        pos += step;
+    }
+    return loop || pos < len;
+}
+
 }  // namespace
 
 void Mixer::Configure(const ClipBank* clips, int rate, int channels) {
@@ -24,7 +45,7 @@ void Mixer::Configure(const ClipBank* clips, int rate, int channels) {
 
 bool Mixer::Start(Voice& v, ClipId clip, float gain, bool loop) {
     const SoundClip* c = clips_ ? clips_->Get(clip) : nullptr;
-    if (!c || c->samples.empty() || c->rate <= 0) return false;
+    if (!c || c->empty() || c->rate <= 0) return false;
     v.clip = clip;
     v.pos = 0;
     v.step = double(c->rate) / double(rate_);
@@ -103,24 +124,29 @@ int Mixer::ActiveVoices() const {
 
 bool Mixer::Render(Voice& v, float gain, float* mono, int frames) {
     const SoundClip* c = clips_ ? clips_->Get(v.clip) : nullptr;
-    if (!c || c->samples.empty()) return false;
-    const std::int16_t* s = c->samples.data();
-    const double len = double(c->samples.size());
-    const std::size_t last = c->samples.size() - 1;
+    if (!c || c->empty()) return false;
+    const std::size_t n = c->size();
     const float k = gain / 32768.0f;
-    for (int i = 0; i < frames; ++i) {
-        if (v.pos >= len) {
-            if (!v.loop) return false;
-            v.pos -= len;
-        }
-        // Linear interpolation between neighbours; a loop wraps to its start.
-        std::size_t a = std::size_t(v.pos);
-        std::size_t b = a < last ? a + 1 : (v.loop ? 0 : last);
-        float f = float(v.pos - double(a));
-        mono[i] += (float(s[a]) * (1.0f - f) + float(s[b]) * f) * k;
-        v.pos += v.step;
+    if (!c->maker) {
+        const std::int16_t* s = c->samples.data();
+        return Resample(
+            v.pos, v.step, v.loop, n, k, [s](std::size_t x) { return s[x]; }, mono, frames);
     }
-    return v.loop || v.pos < len;
+    // A clip made as it plays: the stretch this block reads, from the voice's place to one past
+    // its end, round a loop's end to its start.
+    const double len = double(n);
+    if (v.pos >= len && !v.loop) return false;
+    const std::size_t from = std::size_t(v.pos >= len ? v.pos - len : v.pos) % n;
+    const std::size_t span = std::size_t(v.step * double(frames)) + 3;
+    if (window_.size() < span) window_.resize(span);  // once, to the device's block size
+    std::int16_t* w = window_.data();
+    std::size_t got = c->Read(from, span, w);
+    if (v.loop && got < span) got += c->Read(0, std::min(span - got, n), w + got);
+    std::fill(w + got, w + span, std::int16_t(0));
+    return Resample(
+        v.pos, v.step, v.loop, n, k,
+        [w, from, n](std::size_t x) { return w[x >= from ? x - from : x + n - from]; }, mono,
+        frames);
 }
 
 void Mixer::MixFloat(float* out, int frames) {
@@ -139,9 +165,8 @@ void Mixer::MixFloat(float* out, int frames) {
         } else {
             // Muted music keeps time, so turning it back on resumes mid-phrase.
             const SoundClip* c = clips_ ? clips_->Get(music_.clip) : nullptr;
-            if (c && !c->samples.empty())
-                music_.pos =
-                    std::fmod(music_.pos + music_.step * frames, double(c->samples.size()));
+            if (c && !c->empty())
+                music_.pos = std::fmod(music_.pos + music_.step * frames, double(c->size()));
         }
     }
     // The limiter: never above the ceiling; it drops at once and recovers over ~50 ms.

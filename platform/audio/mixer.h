@@ -69,6 +69,7 @@ class Mixer {
     float limit_ = 1.0f;  // the limiter's current gain
     std::int64_t limited_ = 0;
     std::vector<float> mono_, wide_;
+    std::vector<std::int16_t> window_;  // a made clip's stretch for one block
 };
 
 }  // namespace sd

@@ -2,7 +2,10 @@
 // a backend turns them into textures and clips.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sd {
@@ -26,11 +29,40 @@ constexpr std::uint32_t Rgba(unsigned r, unsigned g, unsigned b, unsigned a = 25
            (std::uint32_t(b & 255) << 8) | std::uint32_t(a & 255);
 }
 
-// Mono 16-bit PCM.
+// What makes a long clip's samples as it plays, so a loop of many seconds keeps no buffer.
+// A place always gives the same sample, however the reads are cut, and from any thread.
+class SampleMaker {
+  public:
+    virtual ~SampleMaker() = default;
+    virtual std::size_t size() const = 0;
+    // Samples [from, from + count), all inside the clip.
+    virtual void Make(std::size_t from, std::size_t count, std::int16_t* out) const = 0;
+};
+
+// Mono 16-bit PCM: kept whole, or made as it plays.
 struct SoundClip {
     int rate = 22050;
     std::vector<std::int16_t> samples;
-    float Seconds() const { return rate > 0 ? float(samples.size()) / float(rate) : 0.0f; }
+    std::shared_ptr<const SampleMaker> maker;  // when set, `samples` stays empty
+    std::size_t size() const { return maker ? maker->size() : samples.size(); }
+    bool empty() const { return size() == 0; }
+    float Seconds() const { return rate > 0 ? float(size()) / float(rate) : 0.0f; }
+    // Samples [from, from + count) clipped to the clip; returns how many were written.
+    std::size_t Read(std::size_t from, std::size_t count, std::int16_t* out) const {
+        const std::size_t n = size();
+        if (from >= n) return 0;
+        count = std::min(count, n - from);
+        if (maker)
+            maker->Make(from, count, out);
+        else
+            std::copy_n(samples.begin() + std::ptrdiff_t(from), count, out);
+        return count;
+    }
+    std::vector<std::int16_t> All() const {
+        std::vector<std::int16_t> out(size());
+        Read(0, out.size(), out.data());
+        return out;
+    }
 };
 
 }  // namespace sd
