@@ -805,6 +805,53 @@ TEST(SdlRenderTest, WhatOneFrameDrewGoesSoon) {
     EXPECT_LT(once.second * 3, twice.second + (twice.second == 0 ? 1 : 0)) << "texts";
 }
 
+// A counter on the screen that changes every few frames keeps its current value and the last
+// one, not half a second of values it will not show again.
+TEST(SdlRenderTest, ACountersOldValuesGoOnceReplaced) {
+    SmallWorld w;
+    UiText* counter = nullptr;
+    UiText* still = nullptr;
+    w.Load([&](Scene& s) {
+        GameObject& root = s.Create("canvas");
+        auto& rr = root.Add<UiRect>();
+        rr.size = {720, 1280};
+        rr.pivot = {0, 0};
+        GameObject& a = s.Create("depth", &root);
+        a.localPosition = {360, 1100, 0};
+        a.Add<UiRect>().size = {400, 60};
+        counter = &a.Add<UiText>();
+        counter->fontSize = 40;
+        counter->outline = true;
+        GameObject& b = s.Create("title", &root);
+        b.localPosition = {360, 200, 0};
+        b.Add<UiRect>().size = {400, 60};
+        still = &b.Add<UiText>();
+        still->fontSize = 40;
+        still->SetText("Money");
+    });
+    SoftwareCanvas canvas(w.engine.images, w.engine.log);
+    ASSERT_TRUE(canvas.ok());
+    if (!canvas.hasFonts()) GTEST_SKIP() << "no fonts";
+    w.engine.drawer = &canvas.drawer();
+    auto texts = [&] {
+        for (const DrawCacheUse& u : canvas.CacheUses())
+            if (std::string(u.name) == "texts") return u.bytes;
+        return std::size_t(0);
+    };
+    const float dt = 1.0f / 60;
+    std::size_t one = 0, most = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        counter->SetText("Depth " + std::to_string(100 + frame / 3));  // three frames each
+        w.engine.Step(dt, dt, true);
+        if (frame == 0) one = texts();
+        most = std::max(most, texts());
+    }
+    ASSERT_GT(one, 0u);
+    // The title and at most three of the counter's values (the one shown, the one before it,
+    // the one before that in its last frame).
+    EXPECT_LE(most, one + 3 * (one / 2) + one / 4) << "one " << one;
+}
+
 // Terrain out of view for half a second (a cutscene over the level) leaves the cache, and is
 // drawn again, the same, once back in view; a screen away, its copies at the output's width go
 // at once.

@@ -416,6 +416,7 @@ void SdlRenderer::Draw(Scene& scene) {
     // always shows its list exactly.
     partial = partial && (exact || (!kept && world == lastWorld_));
     for (std::size_t i = 0; i < list_.ui.size(); ++i) {
+        if (i < lastItems_.size()) ui_.Replaced(lastItems_[i], list_.ui[i]);
         UiDrawn now{HashDrawUi(list_.ui[i]), ui_.Extent(list_.ui[i])};
         SDL_Rect changed;
         // Over an exact world, an item whose fingerprint held but whose pixels would move

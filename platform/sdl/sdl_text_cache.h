@@ -52,6 +52,13 @@ class SdlTextCache {
         bool top;
     };
     bool ChangedArea(const Placed& a, const Placed& b, SDL_Rect& out);
+    // A text replaced where it was drawn by another (a counter's new value): the old one
+    // goes two frames on unless drawn again.
+    void Replaced(const std::string& text, int px, bool bold, Color color, bool outline,
+                  TextAlign align, int wrapWidth) {
+        Key(text, px, bold, color, outline, align, wrapWidth);
+        cache_.Demote(keyBuf_);
+    }
     void SetBudget(std::size_t bytes) { cache_.SetBudget(bytes); }
     // Texts no frame has drawn for `frames` frames go.
     void NextFrame() { cache_.NextFrame(); }

@@ -113,4 +113,13 @@ SDL_Rect SdlUiPainter::Extent(const DrawUi& d) {
     return {r.x - 2, r.y - 2, r.w + 4, r.h + 4};
 }
 
+void SdlUiPainter::Replaced(const DrawUi& was, const DrawUi& now) {
+    if (was.kind != DrawUi::Text || now.kind != DrawUi::Text || was.text.text == now.text.text)
+        return;
+    const DrawUiText& t = was.text;
+    const int px = std::max(1, Round(t.fontSize * painter_.letterbox().scale));
+    const int wrap = t.wrap ? std::max(1, painter_.OutRect(was.rect).w) : 0;
+    texts_.Replaced(t.text, px, t.bold, t.color, t.outline, t.align, wrap);
+}
+
 }  // namespace sd

@@ -18,6 +18,9 @@ class SdlUiPainter {
     // Where the item can put pixels, in output pixels: its rectangle, and for a text the text
     // as drawn (it may spill out of its rectangle), with a pixel of margin for rounding.
     SDL_Rect Extent(const DrawUi& d);
+    // The item drawn in a frame, `was`, and the one in its place the next: a text replaced by
+    // another (a counter's new value) lets the cache know the old one is done.
+    void Replaced(const DrawUi& was, const DrawUi& now);
 
   private:
     SdlPainter& painter_;

@@ -125,6 +125,16 @@ class TextureCache {
         while (bytes_ + bytes > budget_ && EvictOne(nullptr)) {
         }
     }
+    // An entry no longer wanted where it was drawn (a counter's old value) goes as one only
+    // one frame drew does: first when room is needed, and two frames on unless drawn again.
+    void Demote(const Key& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return;
+        CachedTexture& c = it->second->second;
+        if (!c.fresh) fresh_.splice(fresh_.begin(), order_, it->second);
+        c.fresh = true;
+        c.made = frame_;
+    }
     void Erase(const Key& key) {
         auto it = index_.find(key);
         if (it != index_.end()) EraseEntry(it->second);
