@@ -965,7 +965,8 @@ TEST(SdlRenderTest, FreedPagesGoBackWhileTheScreenStaysStill) {
     };
     if (residentKiB() < 0) GTEST_SKIP() << "no /proc/self/statm";
     SmallWorld w;
-    Scene& scene = w.Load([&](Scene& s) { w.AddSprite(s, w.red, kLayerDefault); });
+    SpriteRenderer* sprite = nullptr;
+    Scene& scene = w.Load([&](Scene& s) { sprite = &w.AddSprite(s, w.red, kLayerDefault); });
     SoftwareCanvas canvas(w.engine.images, w.engine.log);
     ASSERT_TRUE(canvas.ok());
     canvas.drawer().Draw(scene);
@@ -985,6 +986,20 @@ TEST(SdlRenderTest, FreedPagesGoBackWhileTheScreenStaysStill) {
     for (int frame = 0; frame < 61; ++frame)
         canvas.drawer().Draw(scene);
     EXPECT_LT(residentKiB(), held - 4096) << "KiB resident, of " << held;
+    // The same room used again and let go again, while every frame is drawn and presented
+    // (the heap's count of free bytes ends where it was): its pages go back once more.
+    for (int i = 0; i < 512; ++i) {
+        big.emplace_back(new char[16384]);
+        std::memset(big.back().get(), 1 + i % 100, 16384);
+    }
+    const long again = residentKiB();
+    big.clear();
+    for (int frame = 0; frame < 61; ++frame) {
+        sprite->gameObject().localPosition.x = float(frame % 2) * 0.5f;
+        canvas.drawer().Draw(scene);
+        canvas.TakeDrawn();  // as a window presents it
+    }
+    EXPECT_LT(residentKiB(), again - 4096) << "KiB resident, of " << again;
 #endif
 }
 

@@ -253,21 +253,31 @@ void SdlRenderer::Render(const DrawList& list, const SDL_Rect* only) {
 
 // Pictures, texts, strips and a scene's own parts come and go through a session, and glibc
 // keeps the pages they leave free inside the heap. Once a second of drawn frames the heap's
-// count of free bytes is read (it walks the free lists, so not every frame); when it has grown
-// by a MiB since the least it was (it counts the pages already handed back, so growth is what
-// matters), those pages go back to the system.
-void SdlRenderer::TrimFreedPages() {
+// count of free bytes is read (it walks the free lists, so not every frame); with a MiB or more
+// free, the free pages go back to the system. The count cannot tell pages already handed back
+// from pages used again and let go again (what a scene's frames do all the time), so it is not
+// its growth that decides. A frame to present trims after its present (`MarkPresented`), so the
+// half a millisecond it takes is never between a frame's work and its present.
+void SdlRenderer::TrimFreedPages(bool now) {
 #if defined(__GLIBC__)
     if (++framesSinceTrim_ < kTrimFrames) return;
     framesSinceTrim_ = 0;
-    const std::size_t free = mallinfo2().fordblks;
-    if (free >= leastFree_ + kMiB) {
+    if (mallinfo2().fordblks < kMiB) return;
+    if (now)
         malloc_trim(0);
-        leastFree_ = mallinfo2().fordblks;
-    } else {
-        leastFree_ = std::min(leastFree_, free);
-    }
+    else
+        trimAfterPresent_ = true;
+#else
+    (void)now;
 #endif
+}
+
+void SdlRenderer::MarkPresented() {
+    pending_ = false;
+#if defined(__GLIBC__)
+    if (trimAfterPresent_) malloc_trim(0);
+#endif
+    trimAfterPresent_ = false;
 }
 
 // Two items draw the very same pixels: equal, or a bar that drained by less than one of
@@ -399,7 +409,7 @@ void SdlRenderer::Draw(Scene& scene) {
     const bool keeps = painter_.software() || kept;
     std::uint64_t h = HashDrawList(list_);
     if (h == lastHash_ && !list_.terrainRebuilt) {
-        TrimFreedPages();  // a still screen after a scene let its parts go
+        TrimFreedPages(true);  // a still screen after a scene let its parts go
         return;
     }
     // In software the last frame stays on the target, and with a GPU in the kept frame: when
@@ -530,7 +540,7 @@ void SdlRenderer::Draw(Scene& scene) {
         texts_.DropUnusedFor(0);
         framesSinceTrim_ = kTrimFrames;
     }
-    TrimFreedPages();
+    TrimFreedPages(false);
     exactUi_ = whole || (exactUi_ && exact);
     whole_ = whole || (exact && exactUi_);
     parts_ = !whole;

@@ -47,7 +47,7 @@ class SdlRenderer : public FrameDrawer {
     // that differed by less than a pixel).
     bool DrewWhole() const { return whole_; }
     bool DrewInParts() const { return parts_; }
-    void MarkPresented() { pending_ = false; }
+    void MarkPresented();
     void ForceRedraw() {
         lastHash_ = 0;
         lastUi_.clear();
@@ -140,11 +140,11 @@ class SdlRenderer : public FrameDrawer {
     bool lastNeededWhole_ = false;  // nothing of the frame before that could be kept
     bool FrameTexture(bool wanted);
     bool pending_ = false;
-    // The least the heap has held free since it was last trimmed (glibc's heap only).
-    [[maybe_unused]] std::size_t leastFree_ = 0;  // so the first look trims what start-up left
     [[maybe_unused]] int framesSinceTrim_ = 0;
     static constexpr int kTrimFrames = 60;  // a look at the heap once a second of drawn frames
-    void TrimFreedPages();
+    bool trimAfterPresent_ = false;
+    // `now`: on a frame left undrawn; else after the frame's present.
+    void TrimFreedPages(bool now);
     bool whole_ = false, parts_ = false;
 };
 
