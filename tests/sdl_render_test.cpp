@@ -854,7 +854,7 @@ TEST(SdlRenderTest, ACountersOldValuesGoOnceReplaced) {
 
 // Terrain out of view for half a second (a cutscene over the level) leaves the cache, and is
 // drawn again, the same, once back in view; a screen away, its copies at the output's width go
-// at once.
+// at once, and more than a view away, its strips too.
 TEST(SdlRenderTest, TerrainLongOutOfViewLeavesTheCache) {
     MemoryPrefs prefs;
     NullAudio audio;
@@ -866,7 +866,7 @@ TEST(SdlRenderTest, TerrainLongOutOfViewLeavesTheCache) {
     level.hasCamera = true;
     level.terrainRebuilt = true;
     level.terrainVersion = 1;
-    for (int y = 0; y < 40; ++y)
+    for (int y = 0; y < 130; ++y)
         for (int x = -5; x <= 5; ++x)
             level.terrain.push_back({{red},
                                      {float(x) - 0.5f, -float(y), 1, 1},
@@ -908,6 +908,19 @@ TEST(SdlRenderTest, TerrainLongOutOfViewLeavesTheCache) {
     for (const DrawCacheUse& u : fresh.CacheUses())
         if (std::string(u.name) == "terrain") alone = u.bytes;
     EXPECT_LE(terrainBytes(), alone + held / 2) << "as much as the new view alone holds, " << alone;
+    // Further down than a view's height from both views before: their strips go at once.
+    level.terrainRebuilt = false;
+    level.cameraPos = {0, -100};
+    canvas.Render(level);
+    SoftwareCanvas deep(engine.images, engine.log);
+    ASSERT_TRUE(deep.ok());
+    level.terrainRebuilt = true;
+    deep.Render(level);
+    std::size_t deepAlone = 0;
+    for (const DrawCacheUse& u : deep.CacheUses())
+        if (std::string(u.name) == "terrain") deepAlone = u.bytes;
+    EXPECT_EQ(deep.Pixel(360, 900), canvas.Pixel(360, 900));
+    EXPECT_LE(terrainBytes(), deepAlone + held / 8) << "the deep view alone holds " << deepAlone;
 }
 
 // A scene's pictures, texts and strips leave the caches with it: what the next scene's first
@@ -1030,13 +1043,15 @@ TEST(SdlRenderTest, DrawCachesStayWithinTheirBudgets) {
     ASSERT_TRUE(canvas.ok());
     ASSERT_EQ(canvas.CacheUses().size(), 5u);
 
-    // A shaft of terrain 320 cells deep, 11 across, that the camera passes down through.
+    // A shaft of terrain 320 cells deep, 11 across, that the camera passes down through, and
+    // on each row a cell far out of view: strips wide enough to fill the budget within the
+    // rows kept about the view.
     DrawList list;
     list.hasCamera = true;
     list.terrainRebuilt = true;
     list.terrainVersion = 1;
     for (int y = 0; y < 320; ++y)
-        for (int x = -5; x <= 5; ++x)
+        for (int x : {-5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 50})
             list.terrain.push_back({{red},
                                     {float(x) - 0.5f, -float(y), 1, 1},
                                     Color::White(),

@@ -226,16 +226,18 @@ void SdlTerrainCache::DrawChunk(Chunk& c) {
 // Strips out of view for half a second go, as the painter's copies do: a cutscene or a menu
 // over the world does not keep the level's terrain, nor a dive the strips far above. Then,
 // while over budget, the strips longest out of view; those drawn this frame always stay.
+void SdlTerrainCache::Drop(Chunk& c) {
+    DropScaled(c);
+    if (c.tex) {
+        SDL_DestroyTexture(c.tex);
+        c.tex = nullptr;
+        bytes_ -= TextureBytes(c.w, c.h);
+    }
+    c.dirty = true;
+}
+
 void SdlTerrainCache::KeepInBudget(std::int64_t staleFrames) {
-    auto drop = [&](Chunk& c) {
-        DropScaled(c);
-        if (c.tex) {
-            SDL_DestroyTexture(c.tex);
-            c.tex = nullptr;
-            bytes_ -= TextureBytes(c.w, c.h);
-        }
-        c.dirty = true;
-    };
+    auto drop = [&](Chunk& c) { Drop(c); };
     const std::int64_t now = painter_.frame();
     for (Chunk& c : chunks_)
         if ((c.tex || !c.scaled.empty()) && now - c.lastUse > staleFrames) drop(c);
@@ -331,11 +333,19 @@ void SdlTerrainCache::Blit(const WorldView& view) {
     const Reach v = InView(view);
     // A strip's copy at the output's width is a few times its own size and quick to make
     // again: only the rows in view and a couple each side keep theirs.
+    // Strips a whole view away go at once too: the view comes back to them only by crossing
+    // the rows between, slowly enough to draw them again.
     const int rows = int(chunks_.size()) / chunkCols_;
+    const int away = v.r1 - v.r0 + 1;
     for (int rr = 0; rr < rows; ++rr)
         if (rr < v.r0 - kScaledRowsBeside || rr > v.r1 + kScaledRowsBeside)
-            for (int cc = 0; cc < chunkCols_; ++cc)
-                DropScaled(chunks_[std::size_t(rr) * chunkCols_ + cc]);
+            for (int cc = 0; cc < chunkCols_; ++cc) {
+                Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];
+                if (rr < v.r0 - away || rr > v.r1 + away)
+                    Drop(c);
+                else
+                    DropScaled(c);
+            }
     for (int rr = v.r0; rr <= v.r1; ++rr)
         for (int cc = 0; cc < chunkCols_; ++cc) {
             Chunk& c = chunks_[std::size_t(rr) * chunkCols_ + cc];

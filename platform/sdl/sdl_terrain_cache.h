@@ -88,6 +88,7 @@ class SdlTerrainCache {
     void Place();  // lays the new terrain_ out in strips and marks those that changed
     void DrawChunk(Chunk& c);
     void DropScaled(Chunk& c);
+    void Drop(Chunk& c);  // its strip and its copy
     // Copies the spans of `c` between art columns sx0 and sx1 at (dx[k], dy0), dh tall, from
     // its scaled copy, made first if need be. False when it cannot, to draw them as before.
     // Only its rows row0 to row0 + rowsN are in view (all of them, or the part at an edge).
