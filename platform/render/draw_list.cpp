@@ -53,8 +53,13 @@ void Walk(GameObject& o, const std::function<void(GameObject&)>& fn) {
 }  // namespace
 
 void ForEachUiObject(Scene& scene, const std::function<void(GameObject&)>& fn) {
-    // Roots: UI objects whose parent is not a UI object.
+    // Roots: UI objects whose parent is not a UI object. Listed in the room the last walk
+    // used (a walk within a walk finds none there and makes its own): every drawn frame
+    // walks the UI.
+    static thread_local std::vector<UiRect*> spare;
     std::vector<UiRect*> roots;
+    roots.swap(spare);
+    roots.clear();
     for (Component* c : scene.Registered(Reg::UiRect)) {
         GameObject& o = c->gameObject();
         if (o.destroyed()) continue;
@@ -67,6 +72,7 @@ void ForEachUiObject(Scene& scene, const std::function<void(GameObject&)>& fn) {
     });
     for (UiRect* r : roots)
         Walk(r->gameObject(), fn);
+    if (roots.capacity() > spare.capacity()) roots.swap(spare);
 }
 
 // The next item of a list filled in place: an old one is reused, its strings keeping their
