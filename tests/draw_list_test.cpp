@@ -135,6 +135,42 @@ TEST_F(DrawListTest, HeadlessDrawerFollowsThePictureAndTheTerrain) {
 
 // A backend reads only the list: each UI item and world text carries its own copy of what it
 // shows, still there after the scene is gone, and a list built again reuses its strings.
+// The UI is walked from its roots (UI objects without a UI parent) in their order, each tree
+// once: as the tree changes (a panel moved into another, a parent that becomes UI itself, a
+// root gone, an order changed, a root hidden) the walk follows on the very next frame.
+TEST_F(DrawListTest, UiWalkFollowsTheTreeAsItChanges) {
+    GameObject *a = nullptr, *b = nullptr, *g = nullptr, *q = nullptr;
+    engine.RegisterScene("Ui", [&](Scene& s) {
+        a = &s.Create("A");
+        a->Add<UiRect>().order = 0;
+        b = &s.Create("B");
+        b->Add<UiRect>().order = 5;
+        g = &s.Create("G");  // not UI: its child is a root of its own
+        q = &s.Create("Q", g);
+        q->Add<UiRect>().order = 2;
+    });
+    Scene& scene = engine.LoadSceneNow("Ui");
+    auto walk = [&] {
+        std::string seen;
+        ForEachUiObject(scene, [&](GameObject& o) { seen += o.name; });
+        return seen;
+    };
+    EXPECT_EQ(walk(), "AQB");
+    b->SetParent(a, false);
+    EXPECT_EQ(walk(), "ABQ");
+    g->Add<UiRect>().order = 3;
+    EXPECT_EQ(walk(), "ABGQ");
+    g->Get<UiRect>()->order = -1;
+    EXPECT_EQ(walk(), "GQAB");
+    g->SetActive(false);
+    EXPECT_EQ(walk(), "AB");
+    g->SetActive(true);
+    scene.Destroy(a);
+    EXPECT_EQ(walk(), "GQ");  // gone from the picture at once, before the end of the frame
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(walk(), "GQ");
+}
+
 TEST_F(DrawListTest, ItemsAreValuesThatOutliveTheirScene) {
     const std::string longText = "A text too long to be kept inside the string itself";
     engine.RegisterScene("U", [&](Scene& s) {

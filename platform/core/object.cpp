@@ -91,6 +91,7 @@ bool GameObject::Mirrored() const {
 
 void GameObject::SetParent(GameObject* p, bool keepWorldPosition) {
     if (p == parent_) return;
+    ++scene_->uiTreeVersion;
     const Vec3 world = keepWorldPosition ? Position() : Vec3{};
     if (parent_) parent_->children_.erase(this);
     parent_ = p;

@@ -38,6 +38,7 @@ GameObject& Scene::Create(std::string_view name, GameObject* parent) {
 
 void Scene::RegisterSlow(Reg kind, Component* c) {
     if (c->regKind_ >= 0) Unregister(c);
+    if (kind == Reg::UiRect) ++uiTreeVersion;
     auto& v = registries_[std::size_t(kind)];
     c->regKind_ = std::int8_t(kind);
     c->regSlot_ = std::uint32_t(v.size());
@@ -46,6 +47,7 @@ void Scene::RegisterSlow(Reg kind, Component* c) {
 
 void Scene::Unregister(Component* c) {
     if (c->regKind_ < 0) return;
+    if (c->regKind_ == int(Reg::UiRect)) ++uiTreeVersion;
     auto& v = registries_[std::size_t(c->regKind_)];
     std::size_t slot = c->regSlot_;
     if (slot < v.size() && v[slot] == c) {

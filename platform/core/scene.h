@@ -91,6 +91,12 @@ class Scene {
     // Bumped whenever a sprite of the static terrain layer appears, goes or changes, so a
     // backend may cache what it drew for it.
     std::uint64_t terrainVersion = 1;
+    // Bumped whenever a UI rectangle is filed or leaves, or an object changes its parent: the
+    // UI objects without a UI parent stay those until then. The UI walk keeps them here, with
+    // the version it listed them at, rather than look at every UI object on every frame.
+    std::uint64_t uiTreeVersion = 1;
+    std::vector<Component*> uiRoots;
+    std::uint64_t uiRootsVersion = 0;
 
     const std::vector<GameObject*>& objects() const { return objects_; }
     std::size_t LiveObjectCount() const;
@@ -109,6 +115,7 @@ class Scene {
     void Register(Reg kind, Component* c) {
         auto& v = registries_[std::size_t(kind)];
         if (c->regKind_ >= 0 || v.size() == v.capacity()) return RegisterSlow(kind, c);
+        if (kind == Reg::UiRect) ++uiTreeVersion;
         c->regKind_ = std::int8_t(kind);
         c->regSlot_ = std::uint32_t(v.size());
         v.push_back(c);

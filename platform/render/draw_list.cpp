@@ -53,18 +53,26 @@ void Walk(GameObject& o, const std::function<void(GameObject&)>& fn) {
 }  // namespace
 
 void ForEachUiObject(Scene& scene, const std::function<void(GameObject&)>& fn) {
-    // Roots: UI objects whose parent is not a UI object. Listed in the room the last walk
-    // used (a walk within a walk finds none there and makes its own): every drawn frame
-    // walks the UI.
+    // Roots: UI objects whose parent is not a UI object. Which objects those are changes only
+    // with the UI tree; whether each is shown, and their order, is looked at every time.
+    if (scene.uiRootsVersion != scene.uiTreeVersion) {
+        scene.uiRoots.clear();
+        for (Component* c : scene.Registered(Reg::UiRect)) {
+            GameObject& o = c->gameObject();
+            if (o.parent() && o.parent()->Get<UiRect>()) continue;
+            scene.uiRoots.push_back(c);
+        }
+        scene.uiRootsVersion = scene.uiTreeVersion;
+    }
+    // Listed in the room the last walk used (a walk within a walk finds none there and makes
+    // its own).
     static thread_local std::vector<UiRect*> spare;
     std::vector<UiRect*> roots;
     roots.swap(spare);
     roots.clear();
-    for (Component* c : scene.Registered(Reg::UiRect)) {
+    for (Component* c : scene.uiRoots) {
         GameObject& o = c->gameObject();
-        if (o.destroyed()) continue;
-        if (o.parent() && o.parent()->Get<UiRect>()) continue;
-        if (!o.ActiveInHierarchy()) continue;
+        if (o.destroyed() || !o.ActiveInHierarchy()) continue;
         roots.push_back(static_cast<UiRect*>(c));
     }
     std::sort(roots.begin(), roots.end(), [](const UiRect* a, const UiRect* b) {
