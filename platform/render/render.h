@@ -1,6 +1,7 @@
 // World-space drawing: sprites, texts, lights, the camera, animators and particles.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,9 +34,9 @@ const char* SortingLayerName(int id);
 
 class SpriteRenderer : public Component {
   public:
+    bool flipX = false;  // first: it fits in the part's own last bytes (a level has thousands)
     Sprite sprite;
     Color color = Color::White();
-    bool flipX = false;
     int sortingOrder = 0;
     Vec2 offset{};    // from the object's position, world units
     Vec2 size{1, 1};  // world units, before the object's scale
@@ -43,6 +44,7 @@ class SpriteRenderer : public Component {
     void SetSprite(Sprite s);
     void SetColor(Color c);
     void SetLayer(int layer) {
+        layer = std::clamp(layer, int(kLayerBackground), int(kLayerUI));
         if (layer == layer_) return;
         if (!awake_) {
             layer_ = layer;  // not drawn yet: nothing to tell
@@ -59,7 +61,7 @@ class SpriteRenderer : public Component {
   private:
     void Touch();
     void MoveToLayer(int layer);
-    int layer_ = kLayerDefault;
+    std::int16_t layer_ = kLayerDefault;  // one of the few layers (SetLayer keeps it so)
     bool awake_ = false;
 };
 
