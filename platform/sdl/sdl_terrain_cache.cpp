@@ -18,6 +18,7 @@ constexpr int kArtPx = 16;     // art pixels per world unit
 constexpr int kChunkW = 1024;  // terrain strip width, art pixels
 constexpr int kChunkH = 16;    // terrain strip height: one row of cells
 constexpr int kScaledRowsBeside = 2;
+constexpr int kStripRowsBeside = 4;
 
 }  // namespace
 
@@ -333,10 +334,10 @@ void SdlTerrainCache::Blit(const WorldView& view) {
     const Reach v = InView(view);
     // A strip's copy at the output's width is a few times its own size and quick to make
     // again: only the rows in view and a couple each side keep theirs.
-    // Strips a whole view away go at once too: the view comes back to them only by crossing
-    // the rows between, slowly enough to draw them again.
+    // Strips a few rows away go at once too: the view comes back to them only by crossing
+    // the rows between, a row of cells at a time, slowly enough to draw each again.
     const int rows = int(chunks_.size()) / chunkCols_;
-    const int away = v.r1 - v.r0 + 1;
+    const int away = kStripRowsBeside;
     for (int rr = 0; rr < rows; ++rr)
         if (rr < v.r0 - kScaledRowsBeside || rr > v.r1 + kScaledRowsBeside)
             for (int cc = 0; cc < chunkCols_; ++cc) {
