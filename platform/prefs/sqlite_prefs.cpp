@@ -61,8 +61,17 @@ constexpr std::int64_t kAppId = 0x53446967;  // "SDig"
 constexpr std::int64_t kFormat = 1;
 constexpr const char* kBackup = ".bak";
 constexpr const char* kBackupTmp = ".bak.tmp";
-// Frames the log may hold before it is folded into the file and cut back (4 KiB pages).
+// Frames the log may hold before it is folded into the file (4 KiB pages). On a disk each fold
+// costs two syncs, so the log may grow to a MiB and is then written again from its start, never
+// cut: cutting and growing it cost the file system more than the fold. In the browser the whole
+// log is copied to storage after every commit, so it stays short and is cut at each fold.
+#ifdef __EMSCRIPTEN__
 constexpr int kCheckpointFrames = 32;
+constexpr int kCheckpointMode = SQLITE_CHECKPOINT_TRUNCATE;
+#else
+constexpr int kCheckpointFrames = 256;
+constexpr int kCheckpointMode = SQLITE_CHECKPOINT_PASSIVE;
+#endif
 
 bool Exists(const std::string& path) {
     std::error_code ec;
@@ -795,10 +804,9 @@ void SqlitePrefs::Commit() {
     clearAll_ = false;
     dirty_.clear();
     base_ = Digest(values_);
-    // Keep the log small: a big one is what fills a nearly full disk.
+    // Keep the log bounded: a big one is what fills a nearly full disk.
     if (walFrames_ >= kCheckpointFrames &&
-        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
-            SQLITE_OK)
+        sqlite3_wal_checkpoint_v2(db_, "main", kCheckpointMode, nullptr, nullptr) == SQLITE_OK)
         walFrames_ = 0;
 }
 

@@ -228,6 +228,29 @@ TEST_F(StoreTest, NothingIsDurableBeforeCommit) {
     ExpectHolds(*reader, {"gold", Type::Int, 2, 0, ""});
 }
 
+// A session commits many thousands of frames: the log beside the file must stop growing
+// (anything left holding a read of it would keep it from starting over).
+TEST_F(StoreTest, TheLogStaysSmallOverThousandsOfCommits) {
+    auto s = Open();
+    std::uintmax_t largest = 0;
+    for (int n = 1; n <= 4000; ++n) {
+        s->SetInt("money", n);
+        s->SetString("inventory", std::string(std::size_t(n % 700), 'x'));
+        if (n % 7 == 0) s->DeleteKey("bomb");
+        if (n % 7 == 3) s->SetInt("bomb", n);
+        s->Commit();
+        ASSERT_GT(s->GetInt("money"), 0);  // reads between commits, as the game's frames do
+        std::error_code ec;
+        largest = std::max(largest, fs::file_size(path + "-wal", ec));
+    }
+    EXPECT_GT(largest, 0u);
+    EXPECT_LE(largest, std::uintmax_t(2) << 20);
+    s.reset();
+    auto reader = Open();
+    ExpectHolds(*reader, {"money", Type::Int, 4000, 0, ""});
+    ExpectHolds(*reader, {"bomb", Type::Int, 4000, 0, ""});  // set again at 4000, last at 3997
+}
+
 TEST_F(StoreTest, CommitOnLockedFileKeepsChangesForNextFrame) {
     auto s = Open();
     s->SetInt("depth", 1);
